@@ -1,0 +1,110 @@
+#include "dialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+
+bool g_quitRequested = false;
+
+QStringList qtFilters(const QString& filter)
+{
+    // "Magazzini|*.mag|Testo|*.txt" becomes "Magazzini (*.mag)", "Testo (*.txt)".
+    const QStringList parts = filter.split(u'|');
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
+        filters << QStringLiteral("%1 (%2)").arg(parts.at(i), QString(parts.at(i + 1)).replace(u';', u' '));
+    return filters;
+}
+
+class RealDialogs final : public Dialogs
+{
+public:
+    MessageButton message(QWidget* parent, const QString& caption, const QString& text,
+                          MessageType type, const MessageButtons& buttons) override
+    {
+        if (quitRequested())
+            return MessageButton::Cancel;
+        QMessageBox box(parent);
+        box.setWindowTitle(caption);
+        box.setText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        box.setTextFormat(Qt::PlainText);
+        box.setIcon(type == MessageType::Error         ? QMessageBox::Critical
+                    : type == MessageType::Information ? QMessageBox::Information
+                                                       : QMessageBox::Warning);
+        QAbstractButton* cancel = nullptr;
+        for (MessageButton b : buttons) {
+            QPushButton* button = box.addButton(b == MessageButton::Ok ? QMessageBox::Ok
+                                                                       : QMessageBox::Cancel);
+            if (b == MessageButton::Cancel)
+                cancel = button;
+        }
+        box.exec();
+        if (quitRequested())
+            return MessageButton::Cancel;
+        return (cancel && box.clickedButton() == cancel) ? MessageButton::Cancel
+                                                         : MessageButton::Ok;
+    }
+
+    bool openFile(QWidget* parent, FileDialogSettings& settings) override
+    {
+        return run(parent, settings, QFileDialog::AcceptOpen);
+    }
+    bool saveFile(QWidget* parent, FileDialogSettings& settings) override
+    {
+        return run(parent, settings, QFileDialog::AcceptSave);
+    }
+
+private:
+    static bool run(QWidget* parent, FileDialogSettings& settings, QFileDialog::AcceptMode mode)
+    {
+        QFileDialog dialog(parent);
+        dialog.setAcceptMode(mode);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+        dialog.setDefaultSuffix(settings.defaultExt);
+        const QStringList filters = qtFilters(settings.filter);
+        dialog.setNameFilters(filters);
+        if (settings.filterIndex >= 1 && settings.filterIndex <= filters.size())
+            dialog.selectNameFilter(filters.at(settings.filterIndex - 1));
+        if (!settings.fileName.isEmpty())
+            dialog.selectFile(settings.fileName);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return false;
+        settings.fileName = dialog.selectedFiles().constFirst();
+        settings.filterIndex = int(filters.indexOf(dialog.selectedNameFilter())) + 1;
+        return true;
+    }
+};
+
+Dialogs* g_installed = nullptr;
+
+} // namespace
+
+Dialogs& Dialogs::current()
+{
+    static RealDialogs real;
+    return g_installed ? *g_installed : real;
+}
+
+void Dialogs::install(Dialogs* dialogs) { g_installed = dialogs; }
+
+MessageButton showMessage(const QString& text, MessageType type, const MessageButtons& buttons)
+{
+    const QString caption = type == MessageType::Error         ? QStringLiteral("Errore")
+                            : type == MessageType::Information ? QStringLiteral("Informazione")
+                                                               : QStringLiteral("Avviso");
+    return Dialogs::current().message(QApplication::activeWindow(), caption, text, type, buttons);
+}
+
+void requestQuit()
+{
+    g_quitRequested = true;
+    QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+}
+
+bool quitRequested() { return g_quitRequested; }
+
+void clearQuitRequest() { g_quitRequested = false; }

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QHash>
+#include <QTableView>
+
+// The cells of a string grid, addressed (column, row). Row 0 and column 0 are the fixed header
+// cells: drawn as headers, never selectable, yet written and read like any other cell. Cells
+// beyond the grid's size can be written and read back but are not shown. A negative column or
+// row raises AppError("List index out of bounds").
+class StringGridModel : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    explicit StringGridModel(QObject* parent = nullptr) : QAbstractTableModel(parent) {}
+
+    void setSize(int colCount, int rowCount);
+    int colCount() const { return m_colCount; }
+    int gridRowCount() const { return m_rowCount; }
+    void setEditable(bool editable) { m_editable = editable; }
+    bool isEditable() const { return m_editable; }
+
+    QString cell(int col, int row) const;
+    void setCell(int col, int row, const QString& text);
+
+    static bool isFixed(int col, int row) { return col == 0 || row == 0; }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+private:
+    static quint64 key(int col, int row) { return (quint64(quint32(col)) << 32) | quint32(row); }
+    static void check(int col, int row);
+
+    QHash<quint64, QString> m_cells;
+    int m_colCount = 5;
+    int m_rowCount = 5;
+    bool m_editable = false;
+};
+
+// A string grid on Qt's item views: one fixed row and one fixed column, in-place editing when
+// switched on, and the two events the program relies on.
+//  - selectCell(col, row, canSelect) is raised before a map cell (not a header cell) becomes
+//    the current one: on a left press without Shift, and on a keyboard move without Shift, also
+//    when the cell is already current. Neither Shift, nor dragging, nor the right button raise it.
+//  - dblClick() is raised by a left double-click anywhere on the grid.
+class StringGrid : public QTableView
+{
+    Q_OBJECT
+    Q_PROPERTY(int colCount READ colCount WRITE setColCount)
+    Q_PROPERTY(int rowCount READ rowCount WRITE setRowCount)
+    Q_PROPERTY(int defaultColWidth READ defaultColWidth WRITE setDefaultColWidth)
+    Q_PROPERTY(int defaultRowHeight READ defaultRowHeight WRITE setDefaultRowHeight)
+    Q_PROPERTY(bool editing READ editing WRITE setEditing)
+
+public:
+    explicit StringGrid(QWidget* parent = nullptr);
+
+    int colCount() const { return m_model->colCount(); }
+    void setColCount(int count);
+    int rowCount() const { return m_model->gridRowCount(); }
+    void setRowCount(int count);
+    int defaultColWidth() const;
+    void setDefaultColWidth(int width);
+    int defaultRowHeight() const;
+    void setDefaultRowHeight(int height);
+    bool editing() const { return m_model->isEditable(); }
+    void setEditing(bool editing);
+    void setColWidth(int col, int width);
+
+    QString cell(int col, int row) const { return m_model->cell(col, row); }
+    void setCell(int col, int row, const QString& text) { m_model->setCell(col, row, text); }
+
+    StringGridModel* gridModel() const { return m_model; }
+
+signals:
+    void selectCell(int col, int row, bool& canSelect);
+    void dblClick();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    void focusInEvent(QFocusEvent* event) override;
+
+private:
+    bool askSelect(const QModelIndex& index);
+
+    StringGridModel* m_model;
+};

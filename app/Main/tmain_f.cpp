@@ -1,0 +1,118 @@
+#include "tmain_f.h"
+
+#include "ui_Main_F.h"
+
+#include "Comune/apptitle.h"
+#include "Comune/conversion.h"
+#include "Comune/errorreport.h"
+#include "Comune/stringgrid.h"
+#include "Main/modello.h"
+
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QStyle>
+#include <QTimer>
+
+TMain_F* Main_F = nullptr;
+
+namespace {
+const QString FileFilter = QStringLiteral("Magazzini|*.mag|Testo|*.txt|Inizializzazione|*.ini|Tutto|*.*");
+}
+
+TMain_F::TMain_F(QWidget* parent)
+    : QWidget(parent), ui(std::make_unique<Ui::TMain_F>()), PopupMenu1(new QMenu(this)),
+      Timer1(new QTimer(this))
+{
+    Main_F = this;
+    ui->setupUi(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(1000);
+    OpenDialog1 = SaveDialog1 = FileDialogSettings{QStringLiteral("mag"), FileFilter, 1, {}};
+    setupIcons();
+    setupPopupMenu();
+    setupConnections();
+    guarded([this] { FormCreate(); });
+}
+
+TMain_F::~TMain_F()
+{
+    if (Main_F == this)
+        Main_F = nullptr;
+}
+
+StringGrid* TMain_F::grid() const { return ui->StGr; }
+
+void TMain_F::setupIcons()
+{
+    ui->BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogRetryButton));
+    ui->Imposta->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+    ui->BtListacar->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+    ui->Ricerca->setIcon(style()->standardIcon(QStyle::SP_DialogIgnoreButton));
+    ui->Chiudi->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+}
+
+void TMain_F::setupPopupMenu()
+{
+    PopupMenu1->addAction(ui->PosizionaCarrello1);
+    PopupMenu1->addAction(ui->PosizionaUscita1);
+    PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N1"));
+    PopupMenu1->addAction(ui->Ridisegna1);
+    PopupMenu1->addAction(ui->Azzera1);
+    PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N2"));
+    PopupMenu1->addAction(ui->Salva1);
+    PopupMenu1->addAction(ui->Ricarica1);
+    PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N3"));
+    PopupMenu1->addAction(ui->Esci1);
+}
+
+void TMain_F::setupConnections()
+{
+    connect(ui->Imposta, &QPushButton::clicked, this, handler(this, &TMain_F::ImpostaClick));
+    connect(ui->BtListacar, &QPushButton::clicked, this, handler(this, &TMain_F::BtListacarClick));
+    connect(ui->Ricerca, &QPushButton::clicked, this, handler(this, &TMain_F::RicercaClick));
+    connect(ui->BitBtn1, &QPushButton::clicked, this, handler(this, &TMain_F::BitBtn1Click));
+    // "&Chiudi" is a close button: it closes the window, which ends the program.
+    connect(ui->Chiudi, &QPushButton::clicked, this, &QWidget::close);
+    connect(ui->StGr, &StringGrid::selectCell, this, [this](int col, int row, bool& canSelect) {
+        guarded([&] { StGrSelectCell(col, row, canSelect); });
+    });
+    connect(ui->StGr, &StringGrid::dblClick, this, handler(this, &TMain_F::StGrDblClick));
+    connect(ui->PosizionaCarrello1, &QAction::triggered, this,
+            handler(this, &TMain_F::PosizionaCarrello1Click));
+    connect(ui->PosizionaUscita1, &QAction::triggered, this,
+            handler(this, &TMain_F::PosizionaUscita1Click));
+    connect(ui->Ridisegna1, &QAction::triggered, this, handler(this, &TMain_F::Ridisegna1Click));
+    connect(ui->Azzera1, &QAction::triggered, this, handler(this, &TMain_F::Azzera1Click));
+    connect(ui->Salva1, &QAction::triggered, this, handler(this, &TMain_F::Salva1Click));
+    connect(ui->Ricarica1, &QAction::triggered, this, handler(this, &TMain_F::Ricarica1Click));
+    connect(ui->Esci1, &QAction::triggered, this, handler(this, &TMain_F::Esci1Click));
+    connect(Timer1, &QTimer::timeout, this, handler(this, &TMain_F::Timer1Timer));
+}
+
+void TMain_F::FormCreate()
+{
+    setWindowTitle(ApplicationTitle + QStringLiteral(" Ottimizzazione percorsi ."));
+    for (int i = 1; i <= 20; ++i)
+        ui->StGr->setCell(0, i, intToStr(i));
+    for (int i = 1; i <= 20; ++i)
+        ui->StGr->setCell(i, 0, intToStr(i));
+    modello().creaLocazioni();
+    setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void TMain_F::ChiudiClick() { requestQuit(); }
+
+void TMain_F::Esci1Click() { ChiudiClick(); }
+
+void TMain_F::BitBtn1Click()
+{
+    const QRect outer = frameGeometry();
+    PopupMenu1->popup(QPoint(outer.left() + 10, outer.top() + 40));
+}
+
+void TMain_F::contextMenuEvent(QContextMenuEvent* event)
+{
+    PopupMenu1->popup(event->globalPos());
+    event->accept();
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "Comune/dialogs.h"
+
+#include <QWidget>
+#include <memory>
+
+class QMenu;
+class QTimer;
+class StringGrid;
+struct Modello;
+
+namespace Ui {
+class TMain_F;
+}
+
+// The main window: the warehouse map on the left, the results and the step buttons on the right,
+// the popup menu as context menu. Its creation numbers the map's headers and creates the ten
+// location records of the model.
+class TMain_F : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TMain_F(QWidget* parent = nullptr);
+    ~TMain_F() override;
+
+    StringGrid* grid() const;
+
+    // Start-up and end
+    void FormCreate();
+    void ChiudiClick();
+    void Esci1Click();
+
+    // Guidance
+    void StatoAvvio();
+    void ImpostaClick();
+    void BtListacarClick();
+
+    // Map drawing and reset
+    void RicaricaGriglia();
+    void Ridisegna1Click();
+    void Azzera();
+    void Azzera1Click();
+
+    // Map interaction and popup menu
+    void StGrSelectCell(int col, int row, bool& canSelect);
+    void StGrDblClick();
+    void PosizionaCarrello1Click();
+    void PosizionaUscita1Click();
+    void BitBtn1Click();
+
+    // Route search and playback
+    void RicercaClick();
+    void Timer1Timer();
+
+    // Warehouse file
+    void Salva1Click();
+    void Ricarica1Click();
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    void setupIcons();
+    void setupPopupMenu();
+    void setupConnections();
+    bool ricercaPronta() const;
+
+    std::unique_ptr<Ui::TMain_F> ui;
+    QMenu* PopupMenu1;
+    QTimer* Timer1;
+    FileDialogSettings OpenDialog1;
+    FileDialogSettings SaveDialog1;
+    bool m_searching = false; // a search or its playback is running
+};
+
+extern TMain_F* Main_F;

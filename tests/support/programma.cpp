@@ -1,0 +1,69 @@
+#include "programma.h"
+
+#include "Comune/captionlabel.h"
+#include "Comune/stringgrid.h"
+#include "Main/modello.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QTest>
+
+Programma::Programma()
+{
+    clearQuitRequest();
+    modello() = Modello{};
+    main = std::make_unique<TMain_F>();
+    imposta = new TImposta_F(main.get());
+    lista = new TLista_F(main.get());
+    main->show();
+    QTest::qWaitForWindowExposed(main.get());
+}
+
+Programma::~Programma()
+{
+    main.reset();
+    Imposta_F = nullptr;
+    Lista_F = nullptr;
+    modello() = Modello{};
+    clearQuitRequest();
+}
+
+Modello& Programma::m() const { return modello(); }
+
+StringGrid* Programma::grid() const { return main->grid(); }
+
+QAbstractButton* Programma::button(const char* name) const
+{
+    return main->findChild<QAbstractButton*>(QString::fromLatin1(name));
+}
+
+QAction* Programma::action(const char* name) const
+{
+    return main->findChild<QAction*>(QString::fromLatin1(name));
+}
+
+QString Programma::label(const char* name) const
+{
+    auto* l = main->findChild<CaptionLabel*>(QString::fromLatin1(name));
+    return l ? l->caption() : QStringLiteral("<no label %1>").arg(QString::fromLatin1(name));
+}
+
+QString Programma::hint() const { return grid()->toolTip(); }
+
+QPoint Programma::cellCentre(int col, int row) const
+{
+    const QModelIndex index = grid()->model()->index(row, col);
+    return grid()->visualRect(index).center();
+}
+
+void Programma::clickCell(int col, int row) const
+{
+    QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, cellCentre(col, row));
+}
+
+void Programma::doubleClickCell(int col, int row) const
+{
+    const QPoint p = cellCentre(col, row);
+    QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, p);
+    QTest::mouseDClick(grid()->viewport(), Qt::LeftButton, {}, p);
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "Imposta/timposta_f.h"
+#include "Lista/tlista_f.h"
+#include "Main/tmain_f.h"
+#include "scripteddialogs.h"
+
+#include <memory>
+
+class QAbstractButton;
+class QAction;
+class QLabel;
+class QMenu;
+struct Modello;
+
+// A fresh program for one test: a new model, the three windows created as start-up creates them,
+// and scripted dialogs. Destroying it leaves nothing behind for the next test.
+class Programma
+{
+public:
+    Programma();
+    ~Programma();
+
+    ScriptedDialogs dialogs;
+    std::unique_ptr<TMain_F> main;
+    TImposta_F* imposta = nullptr; // owned by main
+    TLista_F* lista = nullptr;     // owned by main
+
+    Modello& m() const;
+    StringGrid* grid() const;
+    QAbstractButton* button(const char* name) const;
+    QAction* action(const char* name) const;
+    QString label(const char* name) const; // a CaptionLabel's caption
+    QString hint() const;                  // the map's tooltip
+
+    // Real mouse events on the map cell (col, row).
+    void clickCell(int col, int row) const;
+    void doubleClickCell(int col, int row) const;
+    QPoint cellCentre(int col, int row) const;
+};

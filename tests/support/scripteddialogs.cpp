@@ -1,0 +1,40 @@
+#include "scripteddialogs.h"
+
+MessageButton ScriptedDialogs::message(QWidget*, const QString& caption, const QString& text,
+                                       MessageType type, const MessageButtons& buttons)
+{
+    if (quitRequested())
+        return MessageButton::Cancel;
+    messages.append({caption, text, type, buttons});
+    if (onMessage)
+        onMessage(messages.constLast());
+    return answers.isEmpty() ? MessageButton::Ok : answers.dequeue();
+}
+
+bool ScriptedDialogs::openFile(QWidget*, FileDialogSettings& settings)
+{
+    return answerFile(settings);
+}
+
+bool ScriptedDialogs::saveFile(QWidget*, FileDialogSettings& settings)
+{
+    return answerFile(settings);
+}
+
+bool ScriptedDialogs::answerFile(FileDialogSettings& settings)
+{
+    fileDialogs.append(settings);
+    const std::optional<QString> answer = files.isEmpty() ? std::nullopt : files.dequeue();
+    if (!answer)
+        return false;
+    settings.fileName = *answer;
+    return true;
+}
+
+QStringList ScriptedDialogs::texts() const
+{
+    QStringList all;
+    for (const Message& m : messages)
+        all << m.text;
+    return all;
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "Comune/dialogs.h"
+
+#include <QList>
+#include <QQueue>
+#include <QString>
+#include <functional>
+#include <optional>
+
+// Stands in for the real modal dialogs while installed: it records every message and file
+// dialog the program shows and answers them from scripts (OK, or no file, when a script ran dry).
+class ScriptedDialogs : public Dialogs
+{
+public:
+    struct Message
+    {
+        QString caption;
+        QString text;
+        MessageType type;
+        MessageButtons buttons;
+    };
+
+    ScriptedDialogs() { Dialogs::install(this); }
+    ~ScriptedDialogs() override { Dialogs::install(nullptr); }
+
+    QList<Message> messages;
+    QQueue<MessageButton> answers;             // the next message's answer
+    std::function<void(const Message&)> onMessage; // runs while a message is "open"
+
+    QList<FileDialogSettings> fileDialogs;     // the settings each file dialog opened with
+    QQueue<std::optional<QString>> files;      // the next file dialog's answer; nullopt cancels
+
+    MessageButton message(QWidget*, const QString& caption, const QString& text, MessageType type,
+                          const MessageButtons& buttons) override;
+    bool openFile(QWidget*, FileDialogSettings& settings) override;
+    bool saveFile(QWidget*, FileDialogSettings& settings) override;
+
+    QStringList texts() const;
+
+private:
+    bool answerFile(FileDialogSettings& settings);
+};

@@ -1,0 +1,93 @@
+#include "Comune/apptitle.h"
+#include "Comune/stringgrid.h"
+#include "Main/modello.h"
+#include "programma.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QCheckBox>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void startUpState();
+    void popupMenuItems();
+    void headersAndEmptyMap();
+    void recordsCreatedEmpty();
+    void esciEndsTheProgram();
+};
+
+void TestMainWindow::startUpState()
+{
+    Programma p;
+    QCOMPARE(p.main->windowTitle(),
+             QStringLiteral(" * * * Q u a r v e n t o * * * Ottimizzazione percorsi ."));
+    QCOMPARE(ApplicationTitle.size(), 30);
+    QVERIFY(p.main->windowState() & Qt::WindowMaximized);
+    QVERIFY(!p.button("BtListacar")->isEnabled());
+    QVERIFY(!p.button("Ricerca")->isEnabled());
+    QVERIFY(p.button("Imposta")->isEnabled());
+    QVERIFY(!p.main->findChild<QCheckBox*>(QStringLiteral("PassoPasso"))->isChecked());
+    QCOMPARE(p.hint(), QStringLiteral("Premere \"Imposta\" per caricare il magazzino."));
+    auto* timer = p.main->findChild<QTimer*>(QStringLiteral("Timer1"));
+    QVERIFY(!timer->isActive());
+    QCOMPARE(timer->interval(), 1000);
+    QVERIFY(!p.imposta->isVisible());
+    QVERIFY(!p.lista->isVisible());
+}
+
+void TestMainWindow::popupMenuItems()
+{
+    Programma p;
+    auto* menu = p.main->findChild<QMenu*>(QStringLiteral("PopupMenu1"));
+    QStringList captions;
+    for (QAction* a : menu->actions())
+        captions << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    QCOMPARE(captions, (QStringList{"Posiziona Carrello", "Posiziona Uscita", "-", "Ridisegna",
+                                    "Azzera", "-", "Salva", "Ricarica", "-", "Esci"}));
+    QVERIFY(p.action("PosizionaCarrello1")->isChecked());
+    QVERIFY(!p.action("PosizionaUscita1")->isChecked());
+}
+
+void TestMainWindow::headersAndEmptyMap()
+{
+    Programma p;
+    StringGrid* g = p.grid();
+    QCOMPARE(g->colCount(), 21);
+    QCOMPARE(g->rowCount(), 21);
+    QCOMPARE(g->cell(0, 0), QString());
+    for (int i = 1; i <= 20; ++i) {
+        QCOMPARE(g->cell(0, i), QString::number(i));
+        QCOMPARE(g->cell(i, 0), QString::number(i));
+        for (int j = 1; j <= 20; ++j)
+            QVERIFY(g->cell(i, j).isEmpty());
+    }
+}
+
+void TestMainWindow::recordsCreatedEmpty()
+{
+    Programma p;
+    for (int i = 1; i <= NumLocazioni; ++i) {
+        const TLocazione* l = p.m().Locazioni[i].get();
+        QVERIFY(l);
+        QVERIFY(l->Articolo.isEmpty());
+        QCOMPARE(l->Col, 0);
+        QCOMPARE(p.m().PercorsoMigliore[i], 0);
+    }
+}
+
+void TestMainWindow::esciEndsTheProgram()
+{
+    Programma p;
+    QVERIFY(!quitRequested());
+    p.action("Esci1")->trigger();
+    QVERIFY(quitRequested());
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"

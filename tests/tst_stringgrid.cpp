@@ -1,0 +1,170 @@
+#include "Comune/apperror.h"
+#include "Comune/stringgrid.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+class TestStringGrid : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void writesAndReadsBack_data();
+    void writesAndReadsBack();
+    void negativeIndexIsAnError_data();
+    void negativeIndexIsAnError();
+    void selectionEvent_data();
+    void selectionEvent();
+    void keyboardMoveRaisesSelection();
+    void doubleClickAnywhere();
+
+private:
+    QPoint centre(int col, int row) const
+    {
+        return grid->visualRect(grid->model()->index(row, col)).center();
+    }
+    StringGrid* grid = nullptr;
+};
+
+void TestStringGrid::init()
+{
+    grid = new StringGrid;
+    grid->setColCount(21);
+    grid->setRowCount(21);
+    grid->resize(460, 460);
+    grid->show();
+    QVERIFY(QTest::qWaitForWindowExposed(grid));
+}
+
+void TestStringGrid::cleanup()
+{
+    delete grid;
+    grid = nullptr;
+}
+
+void TestStringGrid::writesAndReadsBack_data()
+{
+    QTest::addColumn<int>("col");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<bool>("shown");
+
+    QTest::newRow("map cell") << 3 << 4 << true;
+    QTest::newRow("header row cell") << 5 << 0 << true;
+    QTest::newRow("header column cell") << 0 << 7 << true;
+    QTest::newRow("top-left corner") << 0 << 0 << true;
+    QTest::newRow("column beyond 20 stored, not shown") << 21 << 3 << false;
+    QTest::newRow("row beyond 20 stored, not shown") << 3 << 32767 << false;
+}
+
+void TestStringGrid::writesAndReadsBack()
+{
+    QFETCH(int, col);
+    QFETCH(int, row);
+    QFETCH(bool, shown);
+
+    QCOMPARE(grid->cell(col, row), QString());
+    grid->setCell(col, row, QStringLiteral("Carrello"));
+    QCOMPARE(grid->cell(col, row), QStringLiteral("Carrello"));
+    const QModelIndex index = grid->model()->index(row, col);
+    QCOMPARE(index.isValid(), shown);
+    if (shown)
+        QCOMPARE(index.data().toString(), QStringLiteral("Carrello"));
+    grid->setCell(col, row, QString());
+    QCOMPARE(grid->cell(col, row), QString());
+}
+
+void TestStringGrid::negativeIndexIsAnError_data()
+{
+    QTest::addColumn<int>("col");
+    QTest::addColumn<int>("row");
+    QTest::newRow("negative row") << 3 << -1;
+    QTest::newRow("negative column") << -1 << 3;
+}
+
+void TestStringGrid::negativeIndexIsAnError()
+{
+    QFETCH(int, col);
+    QFETCH(int, row);
+    for (int write = 0; write < 2; ++write) {
+        try {
+            if (write)
+                grid->setCell(col, row, QStringLiteral("x"));
+            else
+                grid->cell(col, row);
+            QFAIL("a negative index was accepted");
+        } catch (const AppError& e) {
+            QCOMPARE(e.message(), QStringLiteral("List index out of bounds"));
+        }
+    }
+}
+
+void TestStringGrid::selectionEvent_data()
+{
+    QTest::addColumn<int>("col");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<bool>("raised");
+
+    QTest::newRow("left press on map cell") << 7 << 3 << Qt::LeftButton << Qt::KeyboardModifiers() << true;
+    QTest::newRow("header row selects nothing") << 7 << 0 << Qt::LeftButton << Qt::KeyboardModifiers() << false;
+    QTest::newRow("header column selects nothing") << 0 << 3 << Qt::LeftButton << Qt::KeyboardModifiers() << false;
+    QTest::newRow("shift only widens the range") << 7 << 3 << Qt::LeftButton << Qt::KeyboardModifiers(Qt::ShiftModifier) << false;
+    QTest::newRow("right button never selects") << 7 << 3 << Qt::RightButton << Qt::KeyboardModifiers() << false;
+}
+
+void TestStringGrid::selectionEvent()
+{
+    QFETCH(int, col);
+    QFETCH(int, row);
+    QFETCH(Qt::MouseButton, button);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(bool, raised);
+
+    QSignalSpy spy(grid, &StringGrid::selectCell);
+    QTest::mouseClick(grid->viewport(), button, modifiers, centre(col, row));
+    QCOMPARE(spy.size(), raised ? 1 : 0);
+    if (raised) {
+        QCOMPARE(spy.at(0).at(0).toInt(), col);
+        QCOMPARE(spy.at(0).at(1).toInt(), row);
+    }
+    // Pressing the current cell again raises the event again.
+    QTest::mouseClick(grid->viewport(), button, modifiers, centre(col, row));
+    QCOMPARE(spy.size(), raised ? 2 : 0);
+}
+
+void TestStringGrid::keyboardMoveRaisesSelection()
+{
+    QSignalSpy spy(grid, &StringGrid::selectCell);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, centre(2, 1));
+    QTest::keyClick(grid, Qt::Key_Down);
+    QCOMPARE(spy.size(), 2);
+    QCOMPARE(spy.at(1).at(0).toInt(), 2);
+    QCOMPARE(spy.at(1).at(1).toInt(), 2);
+    // Up twice: back to row 1, then row 1 again, never into the header row.
+    QTest::keyClick(grid, Qt::Key_Up);
+    QTest::keyClick(grid, Qt::Key_Up);
+    QCOMPARE(spy.size(), 4);
+    QCOMPARE(spy.at(3).at(1).toInt(), 1);
+    QCOMPARE(grid->currentIndex().row(), 1);
+    QTest::keyClick(grid, Qt::Key_Right, Qt::ShiftModifier);
+    QCOMPARE(spy.size(), 4);
+}
+
+void TestStringGrid::doubleClickAnywhere()
+{
+    QSignalSpy select(grid, &StringGrid::selectCell);
+    QSignalSpy dbl(grid, &StringGrid::dblClick);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, centre(4, 4));
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, centre(4, 4));
+    QCOMPARE(dbl.size(), 1);
+    QCOMPARE(select.size(), 1);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, centre(0, 4));
+    QCOMPARE(dbl.size(), 2);
+    QCOMPARE(select.size(), 1);
+}
+
+QTEST_MAIN(TestStringGrid)
+#include "tst_stringgrid.moc"
