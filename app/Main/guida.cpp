@@ -1,6 +1,65 @@
+// Guidance: the step the user has reached, the map's hint that tells the next one, and the two
+// step buttons.
 #include "tmain_f.h"
 
-void TMain_F::StatoAvvio() {}
-void TMain_F::ImpostaClick() {}
-void TMain_F::BtListacarClick() {}
-bool TMain_F::ricercaPronta() const { return false; }
+#include "ui_Main_F.h"
+
+#include "Imposta/timposta_f.h"
+#include "Lista/tlista_f.h"
+#include "Main/modello.h"
+
+#include <QListWidget>
+
+namespace {
+const QString HintImposta = QStringLiteral("Premere \"Imposta Magazzino\" per caricarlo.");
+const QString HintLista = QStringLiteral("Premere \"Lista Carico\" per comporla.");
+const QString HintCarrello = QStringLiteral("Con \"DoppioClick\", Posizionare il Carrello.");
+const QString HintUscita = QStringLiteral("Con \"DoppioClick\", Posizionare la Uscita.");
+const QString HintRicerca = QStringLiteral("Premere \"Ricerca\" per sviluppare la ipotesi.");
+} // namespace
+
+bool TMain_F::ricercaPronta() const
+{
+    const Modello& m = modello();
+    return m.StatoGuida >= 4 && m.ColCarrello > 0 && m.ColUscita > 0 && Lista_F
+           && Lista_F->DstList()->count() >= 1;
+}
+
+void TMain_F::StatoAvvio()
+{
+    Modello& m = modello();
+    // Each step that applies replaces the hint; the last one wins.
+    if (m.StatoGuida >= 0)
+        ui->StGr->setToolTip(HintImposta);
+    if (m.StatoGuida >= 1)
+        ui->StGr->setToolTip(HintLista);
+    if (m.StatoGuida >= 2 && ui->PosizionaCarrello1->isChecked())
+        ui->StGr->setToolTip(HintCarrello);
+    if (m.StatoGuida >= 2 && ui->PosizionaUscita1->isChecked())
+        ui->StGr->setToolTip(HintUscita);
+    if (ricercaPronta()) {
+        ui->StGr->setToolTip(HintRicerca);
+        ui->BtListacar->setEnabled(true);
+        // While a search or its playback runs, its own end enables "&Ricerca" again.
+        if (!m_searching)
+            ui->Ricerca->setEnabled(true);
+        m.StatoGuida = 5;
+    }
+}
+
+void TMain_F::ImpostaClick()
+{
+    Azzera();
+    Imposta_F->exec();
+    RicaricaGriglia();
+    ui->BtListacar->setEnabled(true);
+    modello().StatoGuida = 1;
+    StatoAvvio();
+}
+
+void TMain_F::BtListacarClick()
+{
+    Lista_F->exec();
+    modello().StatoGuida = 2;
+    StatoAvvio();
+}

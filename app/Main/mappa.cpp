@@ -1,10 +1,59 @@
+// The map: drawing the model into the grid, and the reset of the map with the records on it.
 #include "tmain_f.h"
 
-void TMain_F::RicaricaGriglia() {}
-void TMain_F::Ridisegna1Click() {}
-void TMain_F::Azzera() {}
-void TMain_F::Azzera1Click() {}
-void TMain_F::StGrSelectCell(int, int, bool&) {}
-void TMain_F::StGrDblClick() {}
-void TMain_F::PosizionaCarrello1Click() {}
-void TMain_F::PosizionaUscita1Click() {}
+#include "ui_Main_F.h"
+
+#include "Comune/conversion.h"
+#include "Comune/shortstring.h"
+#include "Main/modello.h"
+#include "Main/testimappa.h"
+
+ShortString testoLocazione(const TLocazione& l)
+{
+    return l.Articolo + QStringLiteral(",pta ") + intToStr(l.Pta) + u' ' + intToStr(l.Qta)
+           + QStringLiteral(" Kg.");
+}
+
+void TMain_F::RicaricaGriglia()
+{
+    Modello& m = modello();
+    for (int i = 1; i <= NumLocazioni; ++i) {
+        const TLocazione& l = *m.Locazioni[i];
+        if (l.Col > 0)
+            ui->StGr->setCell(l.Col, l.Riga, testoLocazione(l));
+    }
+    if (m.ColCarrello > 0)
+        ui->StGr->setCell(m.ColCarrello, m.RigaCarrello, TestoCarrello);
+    if (m.ColUscita > 0)
+        ui->StGr->setCell(m.ColUscita, m.RigaUscita, TestoUscita);
+}
+
+void TMain_F::Ridisegna1Click() { RicaricaGriglia(); }
+
+void TMain_F::Azzera()
+{
+    Modello& m = modello();
+    m.StatoGuida = 0;
+    StatoAvvio();
+    m.ContaCombinazioni = 0;
+    m.ContaPermutazioni = 0;
+    m.TestoSotto = {};
+    m.TestoSottoUscita = {};
+    m.Passo = 1;
+    for (int i = 1; i <= NumLocazioni; ++i) {
+        TLocazione& l = *m.Locazioni[i];
+        if (l.Col > 0) {
+            ui->StGr->setCell(l.Col, l.Riga, QString()); // a negative row stops the reset here
+            l = TLocazione{};
+        }
+    }
+    if (m.ColCarrello > 0)
+        ui->StGr->setCell(m.ColCarrello, m.RigaCarrello, QString());
+    m.ColCarrello = m.RigaCarrello = 0;
+    if (m.ColUscita > 0)
+        ui->StGr->setCell(m.ColUscita, m.RigaUscita, QString());
+    m.ColUscita = m.RigaUscita = 0;
+    ui->Ricerca->setEnabled(false);
+}
+
+void TMain_F::Azzera1Click() { Azzera(); }

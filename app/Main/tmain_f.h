@@ -67,6 +67,9 @@ private:
     void setupConnections();
     bool ricercaPronta() const;
 
+    enum class Marcatore { Carrello, Uscita };
+    void posizionaMarcatore(Marcatore marcatore);
+
     std::unique_ptr<Ui::TMain_F> ui;
     QMenu* PopupMenu1;
     QTimer* Timer1;

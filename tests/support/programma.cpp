@@ -6,7 +6,10 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
 #include <QTest>
+#include <QTimer>
 
 Programma::Programma()
 {
@@ -16,7 +19,8 @@ Programma::Programma()
     imposta = new TImposta_F(main.get());
     lista = new TLista_F(main.get());
     main->show();
-    QTest::qWaitForWindowExposed(main.get());
+    if (!QTest::qWaitForWindowExposed(main.get()))
+        qWarning("the main window was not exposed");
 }
 
 Programma::~Programma()
@@ -66,4 +70,19 @@ void Programma::doubleClickCell(int col, int row) const
     const QPoint p = cellCentre(col, row);
     QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, p);
     QTest::mouseDClick(grid()->viewport(), Qt::LeftButton, {}, p);
+}
+
+void Programma::whenModal(std::function<void(QDialog*)> answer)
+{
+    // Polls from inside the modal dialog's own event loop until the dialog is up.
+    auto* timer = new QTimer(main.get());
+    QObject::connect(timer, &QTimer::timeout, main.get(), [timer, answer] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        answer(dialog);
+    });
+    timer->start(5);
 }

@@ -5,10 +5,12 @@
 #include "Main/tmain_f.h"
 #include "scripteddialogs.h"
 
+#include <functional>
 #include <memory>
 
 class QAbstractButton;
 class QAction;
+class QDialog;
 class QLabel;
 class QMenu;
 struct Modello;
@@ -37,4 +39,8 @@ public:
     void clickCell(int col, int row) const;
     void doubleClickCell(int col, int row) const;
     QPoint cellCentre(int col, int row) const;
+
+    // Answers the next modal dialog from inside its event loop: call it before the click that
+    // opens the dialog; answer must close the dialog.
+    void whenModal(std::function<void(QDialog*)> answer);
 };
