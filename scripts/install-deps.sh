@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
     cmake make g++
-    qt6-base-dev qt6-translations-l10n
+    qt6-base-dev qt6-translations-l10n libqt6svg6
     libbenchmark-dev
     fonts-liberation2 fonts-dejavu-core
 )

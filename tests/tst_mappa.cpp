@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QDialog>
 #include <QListWidget>
 #include <QTest>
 
@@ -21,6 +22,7 @@ private slots:
     void negativeRowStopsTheOperation_data();
     void negativeRowStopsTheOperation();
     void longNameCutTo255();
+    void failedResetStopsImposta();
 };
 
 namespace {
@@ -206,6 +208,24 @@ void TestMappa::longNameCutTo255()
     setRecord(p.m(), 1, QString(250, u'n'), 1, 1, 1, 57);
     p.action("Ridisegna1")->trigger();
     QCOMPARE(p.grid()->cell(1, 1), QString(250, u'n') + QStringLiteral(",pta "));
+}
+
+void TestMappa::failedResetStopsImposta()
+{
+    // The reset inside "&Imposta Magazzino" fails on a record with a negative row: the button's
+    // handler stops there, so the setup dialog is not shown and nothing after it happens.
+    Programma p;
+    setRecord(p.m(), 4, QStringLiteral("Bad"), 1, -2, 3, 1);
+    bool shown = false;
+    p.whenModal([&shown](QDialog* d) {
+        shown = true;
+        d->reject();
+    });
+    QTest::mouseClick(p.button("Imposta"), Qt::LeftButton); // a modal dialog would run in here
+    QVERIFY(!shown);
+    QCOMPARE(p.dialogs.texts(), QStringList{"List index out of bounds."});
+    QVERIFY(!p.button("BtListacar")->isEnabled());
+    QCOMPARE(p.m().StatoGuida, 0);
 }
 
 QTEST_MAIN(TestMappa)

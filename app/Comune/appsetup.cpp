@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -9,7 +10,7 @@
 void installFontSubstitutes()
 {
     QFont::insertSubstitutions(QStringLiteral("System"),
-                               {QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")});
+                               {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
     QFont::insertSubstitutions(QStringLiteral("Times New Roman"),
                                {QStringLiteral("Liberation Serif"), QStringLiteral("DejaVu Serif")});
     QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
@@ -20,6 +21,7 @@ void setupApplication(QApplication& app)
 {
     QApplication::setApplicationName(QStringLiteral("quarvento"));
     QApplication::setOrganizationName(QStringLiteral("Quarvento"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/quarvento.svg")));
     installFontSubstitutes();
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
     auto* translator = new QTranslator(&app);

@@ -1,5 +1,189 @@
 #include "timposta_f.h"
 
+#include "ui_Imposta_F.h"
+
+#include "Comune/apptitle.h"
+#include "Comune/conversion.h"
+#include "Comune/errorreport.h"
+#include "Comune/shortstring.h"
+#include "Comune/stringgrid.h"
+#include "Main/modello.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <chrono>
+
 TImposta_F* Imposta_F = nullptr;
 
-TImposta_F::TImposta_F(QWidget* parent) : QDialog(parent) { Imposta_F = this; }
+namespace {
+
+// uic keeps only the size of a top-level form; the dialog opens at this place.
+constexpr QPoint PosizioneIniziale(92, 99);
+
+// The in-place editor of the table: a cell holds a short string, and Tab leaves the grid for the
+// next control instead of opening the next cell.
+class EditorCella : public QStyledItemDelegate
+{
+public:
+    explicit EditorCella(StringGrid* grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+
+    void setModelData(QWidget* editor, QAbstractItemModel* model,
+                      const QModelIndex& index) const override
+    {
+        if (auto* line = qobject_cast<QLineEdit*>(editor))
+            model->setData(index, ShortString::cut(line->text()), Qt::EditRole);
+        else
+            QStyledItemDelegate::setModelData(editor, model, index);
+    }
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        auto* editor = qobject_cast<QWidget*>(object);
+        if (editor && event->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+                emit commitData(editor);
+                emit closeEditor(editor, NoHint);
+                // The grid has the focus again and, not navigating with Tab, passes it on.
+                QKeyEvent again(QEvent::KeyPress, key->key(), key->modifiers(), key->text());
+                QCoreApplication::sendEvent(m_grid, &again);
+                return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
+
+private:
+    StringGrid* m_grid;
+};
+
+std::uint64_t semeDaOrologio()
+{
+    return std::uint64_t(std::chrono::system_clock::now().time_since_epoch().count());
+}
+
+} // namespace
+
+GeneratoreQuantita::GeneratoreQuantita() : m_engine(semeDaOrologio()) {}
+
+GeneratoreQuantita::GeneratoreQuantita(std::uint64_t seed) : m_engine(seed) {}
+
+int GeneratoreQuantita::operator()()
+{
+    int q;
+    do
+        q = m_draw(m_engine);
+    while (q == 0);
+    return q;
+}
+
+TImposta_F::TImposta_F(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TImposta_F>())
+{
+    Imposta_F = this;
+    ui->setupUi(this);
+    move(PosizioneIniziale);
+    setupGrid();
+    setupIcons();
+    setupConnections();
+    guarded([this] { FormCreate(); });
+}
+
+TImposta_F::~TImposta_F()
+{
+    if (Imposta_F == this)
+        Imposta_F = nullptr;
+}
+
+StringGrid* TImposta_F::grid() const
+{
+    return ui->StGr2;
+}
+
+void TImposta_F::setupGrid()
+{
+    static constexpr int larghezze[] = {40, 153, 64, 64, 64, 64};
+    for (int col = 0; col < int(std::size(larghezze)); ++col)
+        ui->StGr2->setColWidth(col, larghezze[col]);
+    ui->StGr2->setItemDelegate(new EditorCella(ui->StGr2));
+}
+
+void TImposta_F::setupIcons()
+{
+    ui->BtOk->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+    ui->BtEsci->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+}
+
+void TImposta_F::setupConnections()
+{
+    // "&OK" confirms the dialog whatever its copy meets: a bad cell is reported, then it closes.
+    connect(ui->BtOk, &QPushButton::clicked, this, [this] {
+        guarded([this] { BtOkClick(); });
+        accept();
+    });
+    connect(ui->BtEsci, &QPushButton::clicked, this, handler(this, &TImposta_F::BtEsciClick));
+}
+
+void TImposta_F::FormCreate()
+{
+    setWindowTitle(ApplicationTitle + QStringLiteral(" Impostazioni"));
+    StringGrid* g = ui->StGr2;
+    for (int r = 1; r <= g->rowCount() - 1; ++r)
+        g->setCell(0, r, intToStr(r));
+    const QString intestazioni[] = {QStringLiteral("Articolo"), QStringLiteral("Pta"),
+                                    QStringLiteral("Riga"), QStringLiteral("Col."),
+                                    QStringLiteral("Qta [Kg]")};
+    for (int col = 1; col <= 5; ++col)
+        g->setCell(col, 0, intestazioni[col - 1]);
+
+    // The demonstration warehouse: five articles of two lots each, along the diagonal.
+    GeneratoreQuantita quantita;
+    int k = 0, r = 0;
+    do {
+        ++k;
+        for (int pta = 1; pta <= 2; ++pta) {
+            ++r;
+            g->setCell(1, r, QStringLiteral("Filo ") + intToStr(k));
+            g->setCell(2, r, intToStr(pta));
+            g->setCell(3, r, intToStr(r));
+            g->setCell(4, r, intToStr(r));
+            g->setCell(5, r, intToStr(quantita()));
+        }
+    } while (r < g->rowCount() - 1);
+}
+
+void TImposta_F::BtOkClick()
+{
+    commitEditor();
+    const StringGrid* g = ui->StGr2;
+    for (int r = 1; r <= NumLocazioni; ++r) {
+        TLocazione& L = *modello().Locazioni[r];
+        L.Articolo = g->cell(1, r);
+        L.Pta = strToInt16(g->cell(2, r));
+        L.Riga = strToInt16(g->cell(3, r));
+        L.Col = strToInt16(g->cell(4, r));
+        L.Qta = strToInt16(g->cell(5, r));
+    }
+}
+
+void TImposta_F::BtEsciClick()
+{
+    reject();
+}
+
+void TImposta_F::done(int result)
+{
+    commitEditor();
+    QDialog::done(result);
+}
+
+void TImposta_F::commitEditor()
+{
+    // A button pressed by its mnemonic leaves the editor open: its text still goes into the cell.
+    const QModelIndex current = ui->StGr2->currentIndex();
+    if (QWidget* editor = ui->StGr2->indexWidget(current))
+        ui->StGr2->itemDelegate()->setModelData(editor, ui->StGr2->model(), current);
+}

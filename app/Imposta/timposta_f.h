@@ -1,13 +1,63 @@
 #pragma once
 
 #include <QDialog>
+#include <cstdint>
+#include <memory>
+#include <random>
 
+class StringGrid;
+
+namespace Ui {
+class TImposta_F;
+}
+
+// The quantities of the demonstration warehouse: each draw is uniform over 1..99 (a draw of
+// 0..99, drawn again while it is 0).
+class GeneratoreQuantita
+{
+public:
+    GeneratoreQuantita();                            // seeded from the clock
+    explicit GeneratoreQuantita(std::uint64_t seed); // repeatable draws
+
+    int operator()();
+
+private:
+    std::mt19937_64 m_engine;
+    std::uniform_int_distribution<int> m_draw{0, 99};
+};
+
+// The setup dialog: the ten locations as an editable table StGr2, row r for Locazioni[r],
+// columns Articolo, Pta, Riga, Col., Qta [Kg]. Created once at start-up with the demonstration
+// warehouse; afterwards only the user writes the table, so it keeps its texts between showings.
+// Shown with exec(): "&OK" copies the table into the records and ends with Accepted, also when a
+// cell is not a number (the error report tells which, and the copy stops there); "&Esci", Esc
+// and the close box end with Rejected and copy nothing.
 class TImposta_F : public QDialog
 {
     Q_OBJECT
 
 public:
     explicit TImposta_F(QWidget* parent = nullptr);
+    ~TImposta_F() override;
+
+    StringGrid* grid() const;
+
+    void FormCreate();
+    // Copies rows 1..NumLocazioni into Locazioni[1..], field by field from the left; a cell that
+    // is not a valid integer throws AppError and leaves that field and every later one as it was.
+    void BtOkClick();
+    void BtEsciClick();
+
+    // A text being typed into a cell belongs to the table, however the dialog is left.
+    void done(int result) override;
+
+private:
+    void setupGrid();
+    void setupIcons();
+    void setupConnections();
+    void commitEditor();
+
+    std::unique_ptr<Ui::TImposta_F> ui;
 };
 
 extern TImposta_F* Imposta_F;

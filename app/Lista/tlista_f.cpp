@@ -1,11 +1,266 @@
 #include "tlista_f.h"
 
+#include "ui_Lista_F.h"
+
+#include "Comune/apptitle.h"
+#include "Comune/errorreport.h"
+#include "Main/modello.h"
+
+#include <QCollator>
+#include <QKeyEvent>
 #include <QListWidget>
+#include <QScreen>
+#include <QStyle>
 
 TLista_F* Lista_F = nullptr;
 
-TLista_F::TLista_F(QWidget* parent) : QDialog(parent), m_dst(new QListWidget(this))
+namespace {
+
+// The source list's order: alphabetical without regard to case, accents after their base
+// letter, digits compared one by one ("Filo 10" before "Filo 2"), as a Windows list box sorts.
+const QCollator& collazione()
+{
+    static const QCollator c = [] {
+        QCollator collator(QLocale(QLocale::Italian, QLocale::Italy));
+        collator.setCaseSensitivity(Qt::CaseInsensitive);
+        collator.setNumericMode(false);
+        return collator;
+    }();
+    return c;
+}
+
+// The lookup of an article name: the same length, and every character the same, except that
+// the letters a-z and A-Z are taken as equal to their other case. Nothing else is folded.
+bool stessoNome(const QString& a, const QString& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        char16_t x = a.at(i).unicode(), y = b.at(i).unicode();
+        if (x >= u'a' && x <= u'z')
+            x = char16_t(x - u'a' + u'A');
+        if (y >= u'a' && y <= u'z')
+            y = char16_t(y - u'a' + u'A');
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+int partite(const QListWidgetItem* item)
+{
+    return item->data(Qt::UserRole).toInt();
+}
+
+} // namespace
+
+TLista_F::TLista_F(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TLista_F>())
 {
     Lista_F = this;
-    m_dst->setObjectName(QStringLiteral("DstList"));
+    ui->setupUi(this);
+    setupIcons();
+    setupConnections();
+    guarded([this] { FormCreate(); });
+}
+
+TLista_F::~TLista_F()
+{
+    if (Lista_F == this)
+        Lista_F = nullptr;
+}
+
+QListWidget* TLista_F::DstList() const
+{
+    return ui->DstList;
+}
+QListWidget* TLista_F::SrcList() const
+{
+    return ui->SrcList;
+}
+
+void TLista_F::setupIcons()
+{
+    ui->OkBtn->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+}
+
+void TLista_F::setupConnections()
+{
+    connect(ui->IncludeBtn, &QToolButton::clicked, this, handler(this, &TLista_F::IncludeBtnClick));
+    connect(ui->ExcludeBtn, &QToolButton::clicked, this, handler(this, &TLista_F::ExcludeBtnClick));
+    connect(ui->ExAllBtn, &QToolButton::clicked, this, handler(this, &TLista_F::ExcAllBtnClick));
+    connect(ui->OkBtn, &QPushButton::clicked, this, handler(this, &TLista_F::OkBtnClick));
+    connect(ui->BtEsci, &QPushButton::clicked, this, handler(this, &TLista_F::BtEsciClick));
+}
+
+void TLista_F::showEvent(QShowEvent* event)
+{
+    // A window restored or re-exposed is no new opening: only a show the program asked for is.
+    if (!event->spontaneous())
+        centraSulloSchermo();
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        guarded([this] { FormActivate(); });
+}
+
+void TLista_F::keyPressEvent(QKeyEvent* event)
+{
+    if (event->matches(QKeySequence::Cancel)) {
+        event->accept(); // no button of this dialog answers Escape
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TLista_F::centraSulloSchermo()
+{
+    const QScreen* screen = parentWidget() ? parentWidget()->screen() : this->screen();
+    if (!screen)
+        return;
+    QRect frame = frameGeometry();
+    frame.moveCenter(screen->geometry().center());
+    move(frame.topLeft());
+}
+
+void TLista_F::FormCreate()
+{
+    setWindowTitle(ApplicationTitle + QStringLiteral(" Preparazione Lista di Carico."));
+}
+
+void TLista_F::FormActivate()
+{
+    ui->DstList->clear();
+    SetItem(ui->DstList, 0);
+    ui->SrcList->clear();
+    SetItem(ui->SrcList, 0);
+    Modello& m = modello();
+    m.NumCombinazioni = 1;
+    m.PartiteLista.fill(1);
+    for (int i = 1; i <= NumLocazioni; ++i) {
+        const TLocazione* L = m.Locazioni[i].get();
+        if (!L || L->Articolo.isEmpty())
+            continue;
+        const int trovato = cercaNome(L->Articolo);
+        if (trovato < 0) {
+            aggiungi(ui->SrcList, L->Articolo, 1);
+        } else {
+            QListWidgetItem* item = ui->SrcList->item(trovato);
+            item->setData(Qt::UserRole, partite(item) + 1);
+        }
+    }
+    SetButtons();
+}
+
+void TLista_F::IncludeBtnClick()
+{
+    const int first = GetFirstSelection(ui->SrcList);
+    MoveSelected(ui->SrcList, ui->DstList);
+    aggiornaPartite();
+    SetItem(ui->SrcList, first);
+}
+
+void TLista_F::ExcludeBtnClick()
+{
+    const int first = GetFirstSelection(ui->DstList);
+    MoveSelected(ui->DstList, ui->SrcList);
+    aggiornaPartite();
+    SetItem(ui->DstList, first);
+}
+
+void TLista_F::ExcAllBtnClick()
+{
+    for (int i = 0; i < ui->DstList->count(); ++i) {
+        const QListWidgetItem* item = ui->DstList->item(i);
+        aggiungi(ui->SrcList, item->text(), partite(item));
+    }
+    ui->DstList->clear();
+    aggiornaPartite();
+    SetItem(ui->DstList, 0);
+}
+
+void TLista_F::OkBtnClick()
+{
+    BtEsciClick();
+}
+
+void TLista_F::BtEsciClick()
+{
+    close();
+}
+
+void TLista_F::MoveSelected(QListWidget* List, QListWidget* Items)
+{
+    for (int i = List->count() - 1; i >= 0; --i) {
+        if (!List->item(i)->isSelected())
+            continue;
+        std::unique_ptr<QListWidgetItem> item(List->takeItem(i));
+        aggiungi(Items, item->text(), partite(item.get()));
+    }
+}
+
+void TLista_F::SetItem(QListWidget* List, int Index)
+{
+    List->setFocus(Qt::OtherFocusReason);
+    const int max = List->count() - 1;
+    if (Index == -1)
+        Index = 0;
+    else if (Index > max)
+        Index = max;
+    if (Index >= 0 && Index <= max)
+        List->item(Index)->setSelected(true);
+    SetButtons();
+}
+
+int TLista_F::GetFirstSelection(const QListWidget* List) const
+{
+    for (int i = 0; i < List->count(); ++i) {
+        if (List->item(i)->isSelected())
+            return i;
+    }
+    return -1;
+}
+
+void TLista_F::SetButtons()
+{
+    const bool srcPiena = ui->SrcList->count() > 0;
+    const bool dstPiena = ui->DstList->count() > 0;
+    ui->IncludeBtn->setEnabled(srcPiena);
+    ui->ExcludeBtn->setEnabled(dstPiena);
+    ui->ExAllBtn->setEnabled(dstPiena);
+}
+
+void TLista_F::aggiungi(QListWidget* list, const QString& nome, int partite)
+{
+    int at = list->count();
+    if (list == ui->SrcList) {
+        // After the names that sort the same, so that equal names keep their arrival order.
+        at = 0;
+        while (at < list->count() && collazione().compare(list->item(at)->text(), nome) <= 0)
+            ++at;
+    }
+    auto* item = new QListWidgetItem(nome);
+    item->setData(Qt::UserRole, partite);
+    list->insertItem(at, item);
+}
+
+int TLista_F::cercaNome(const QString& nome) const
+{
+    for (int i = 0; i < ui->SrcList->count(); ++i) {
+        if (stessoNome(ui->SrcList->item(i)->text(), nome))
+            return i;
+    }
+    return -1;
+}
+
+void TLista_F::aggiornaPartite()
+{
+    // The lot counts add up to at most NumLocazioni, so the product stays within 36.
+    Modello& m = modello();
+    const int n = qMin(ui->DstList->count(), int(NumLocazioni));
+    qint32 prodotto = 1;
+    for (int j = 1; j <= n; ++j) {
+        const int lotti = partite(ui->DstList->item(j - 1));
+        m.PartiteLista[j] = qint16(lotti);
+        prodotto *= lotti;
+    }
+    m.NumCombinazioni = qint16(prodotto);
 }

@@ -6,6 +6,7 @@
 #include "Comune/conversion.h"
 #include "Comune/errorreport.h"
 #include "Comune/stringgrid.h"
+#include "Main/mapdelegate.h"
 #include "Main/modello.h"
 
 #include <QContextMenuEvent>
@@ -29,6 +30,7 @@ TMain_F::TMain_F(QWidget* parent)
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(1000);
     OpenDialog1 = SaveDialog1 = FileDialogSettings{QStringLiteral("mag"), FileFilter, 1, {}};
+    ui->StGr->setItemDelegate(new MapDelegate(ui->StGr));
     setupIcons();
     setupPopupMenu();
     setupConnections();
@@ -45,11 +47,17 @@ StringGrid* TMain_F::grid() const { return ui->StGr; }
 
 void TMain_F::setupIcons()
 {
-    ui->BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogRetryButton));
-    ui->Imposta->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
-    ui->BtListacar->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
-    ui->Ricerca->setIcon(style()->standardIcon(QStyle::SP_DialogIgnoreButton));
-    ui->Chiudi->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    // The standard pictures of the OK, retry, ignore and close kinds; a style that lacks one
+    // gets the nearest picture it has.
+    const auto icon = [this](QStyle::StandardPixmap kind, QStyle::StandardPixmap fallback) {
+        const QIcon i = style()->standardIcon(kind);
+        return i.isNull() || i.availableSizes().isEmpty() ? style()->standardIcon(fallback) : i;
+    };
+    ui->BitBtn1->setIcon(icon(QStyle::SP_DialogRetryButton, QStyle::SP_BrowserReload));
+    ui->Imposta->setIcon(icon(QStyle::SP_DialogOkButton, QStyle::SP_DialogApplyButton));
+    ui->BtListacar->setIcon(icon(QStyle::SP_DialogOkButton, QStyle::SP_DialogApplyButton));
+    ui->Ricerca->setIcon(icon(QStyle::SP_DialogIgnoreButton, QStyle::SP_MediaPlay));
+    ui->Chiudi->setIcon(icon(QStyle::SP_DialogCloseButton, QStyle::SP_DialogCancelButton));
 }
 
 void TMain_F::setupPopupMenu()

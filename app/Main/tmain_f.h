@@ -70,6 +70,13 @@ private:
     enum class Marcatore { Carrello, Uscita };
     void posizionaMarcatore(Marcatore marcatore);
 
+    // Route search and playback (ricercaclick.cpp, riproduzione.cpp)
+    bool chiediOkAnnulla(const QString& testo, MessageType tipo); // Cancel ends the program
+    void fineRicerca();       // "&Ricerca" and "&Chiudi" usable again, no search running
+    void intervalloTimer1(int ms);
+    void passoRiproduzione(); // one tick of the walk
+    void fineRiproduzione();
+
     std::unique_ptr<Ui::TMain_F> ui;
     QMenu* PopupMenu1;
     QTimer* Timer1;

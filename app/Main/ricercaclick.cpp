@@ -1,0 +1,92 @@
+// "&Ricerca": the route search, run by the toolkit-free engine with the window's callbacks.
+#include "tmain_f.h"
+
+#include "ui_Main_F.h"
+
+#include "Comune/dialogs.h"
+#include "Lista/tlista_f.h"
+#include "Main/modello.h"
+#include "Main/ricerca.h"
+
+#include <QCoreApplication>
+#include <QListWidget>
+#include <QTimer>
+
+namespace {
+
+QStringList testiLista()
+{
+    QStringList testi;
+    if (QListWidget* lista = Lista_F ? Lista_F->DstList() : nullptr) {
+        for (int i = 0; i < lista->count(); ++i)
+            testi << lista->item(i)->text();
+    }
+    return testi;
+}
+
+} // namespace
+
+bool TMain_F::chiediOkAnnulla(const QString& testo, MessageType tipo)
+{
+    if (showMessage(testo, tipo, {MessageButton::Ok, MessageButton::Cancel}) == MessageButton::Ok)
+        return true;
+    ChiudiClick();
+    return false;
+}
+
+void TMain_F::fineRicerca()
+{
+    m_searching = false;
+    ui->Ricerca->setEnabled(true);
+    ui->Chiudi->setEnabled(true);
+}
+
+void TMain_F::RicercaClick()
+{
+    if (m_searching)
+        return; // one search or playback at a time
+    RicaricaGriglia();
+
+    Modello& m = modello();
+    const QString motivo = verificaRicerca(m, testiLista());
+    if (!motivo.isEmpty()) {
+        showMessage(motivo, MessageType::Error, {MessageButton::Ok});
+        return;
+    }
+
+    m_searching = true;
+    ui->Ricerca->setEnabled(false);
+    ui->Chiudi->setEnabled(false);
+
+    RicercaCallbacks cb;
+    cb.dispatch = [] { QCoreApplication::processEvents(); };
+    cb.abbandona = [] { return quitRequested(); };
+    cb.lottoMancante = [this](const QString& t) { return chiediOkAnnulla(t, MessageType::Error); };
+    cb.messaggioPasso = [this](const QString& t) {
+        return chiediOkAnnulla(t, MessageType::Information);
+    };
+    cb.passoPasso = [this] { return ui->PassoPasso->isChecked(); };
+    cb.prelievi = &testiLista;
+    cb.miglioramento = [this](const QString& t) { ui->Label1->setCaption(t); };
+
+    const RisultatoRicerca esito = cercaPercorso(m, cb);
+    switch (esito.esito) {
+    case EsitoRicerca::Annullata:
+        m_searching = false; // the program is ending; nothing the search found is kept
+        return;
+    case EsitoRicerca::Rifiutata:
+        fineRicerca();
+        showMessage(esito.messaggio, MessageType::Error, {MessageButton::Ok});
+        return;
+    case EsitoRicerca::Conclusa:
+        break;
+    }
+    ui->Label2->setCaption(testoConteggi(m));
+    if (!esito.percorsoPreso) {
+        // No route of this search was taken: there is nothing to walk, and an earlier search's
+        // route (or none at all) must not be played back as if it were this one's.
+        fineRicerca();
+        return;
+    }
+    Timer1->start();
+}

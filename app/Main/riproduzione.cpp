@@ -1,0 +1,74 @@
+// The playback of the best route: the trolley walks one cell per tick of Timer1.
+#include "tmain_f.h"
+
+#include "ui_Main_F.h"
+
+#include "Comune/apperror.h"
+#include "Comune/stringgrid.h"
+#include "Main/modello.h"
+
+#include <QTimer>
+
+void TMain_F::intervalloTimer1(int ms)
+{
+    // A new interval restarts the period; the one the timer already has must change nothing.
+    if (Timer1->interval() != ms)
+        Timer1->setInterval(ms);
+}
+
+void TMain_F::fineRiproduzione()
+{
+    Timer1->stop();
+    Timer1->setInterval(1000);
+    fineRicerca();
+}
+
+void TMain_F::Timer1Timer()
+{
+    try {
+        passoRiproduzione();
+    } catch (const AppError&) {
+        // A cell outside the grid (a negative row or column): report it once and end the walk,
+        // instead of reporting it again on every tick.
+        fineRiproduzione();
+        throw;
+    }
+}
+
+void TMain_F::passoRiproduzione()
+{
+    Modello& m = modello();
+    intervalloTimer1(250);
+    ui->StGr->setCell(m.ColCarrello, m.RigaCarrello, m.TestoSotto);
+
+    if (m.ColCarrello > m.ColMeta)
+        --m.ColCarrello;
+    else if (m.ColCarrello < m.ColMeta)
+        ++m.ColCarrello;
+    if (m.RigaCarrello > m.RigaMeta)
+        --m.RigaCarrello;
+    else if (m.RigaCarrello < m.RigaMeta)
+        ++m.RigaCarrello;
+
+    m.TestoSotto = ui->StGr->cell(m.ColCarrello, m.RigaCarrello);
+    ui->StGr->setCell(m.ColCarrello, m.RigaCarrello, QStringLiteral("Carrello"));
+
+    if (m.ColCarrello != m.ColMeta || m.RigaCarrello != m.RigaMeta)
+        return;
+    const int n = m.NumPrelievi;
+    m.Passo = qint16(m.Passo + 1);
+    if (m.Passo > n + 1) {
+        fineRiproduzione();
+        return;
+    }
+    m.TestoSotto = ShortString(QStringLiteral("Prelievo ")) + m.TestoSotto.text();
+    intervalloTimer1(500);
+    const int luogo = m.Passo <= n ? m.PercorsoMigliore[m.Passo] : 0;
+    if (m.Passo == n + 1 || luogo < 1 || luogo > NumLocazioni) {
+        m.ColMeta = m.ColUscita;
+        m.RigaMeta = m.RigaUscita;
+    } else {
+        m.ColMeta = m.Locazioni[luogo]->Col;
+        m.RigaMeta = m.Locazioni[luogo]->Riga;
+    }
+}

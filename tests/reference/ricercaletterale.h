@@ -1,0 +1,11 @@
+#pragma once
+
+#include "Main/ricerca.h"
+
+// The route search step by step as the program's procedure states it, with no shortcut: every
+// lot combination dispatches pending events, every order rank dispatches them again, decodes
+// its visiting order with CombinaUnico, measures the route with Distanza and builds the route's
+// whole text. It mends the same faults as cercaPercorso() (a missing lot measures no route of
+// its combination, a refused pick list changes nothing, Cancel stops at once), so the two must
+// agree on everything a user can see. For the differential test and the benchmark only.
+RisultatoRicerca ricercaLetterale(Modello& m, const RicercaCallbacks& cb);

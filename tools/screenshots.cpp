@@ -1,0 +1,143 @@
+// Takes the README's screenshots: drives a typical run through real widget events and saves
+// each window as it is drawn. Run it under a real display (scripts/screenshots.sh uses Xvfb).
+//
+//   quarvento_screens <output folder>
+
+#include "Comune/appsetup.h"
+#include "Comune/stringgrid.h"
+#include "Imposta/timposta_f.h"
+#include "Lista/tlista_f.h"
+#include "Main/modello.h"
+#include "Main/tmain_f.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QListWidget>
+#include <QMenu>
+#include <QPainter>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+QString g_folder;
+
+void save(QWidget* window, const QString& name)
+{
+    QApplication::processEvents();
+    const QString path = QDir(g_folder).filePath(name + QStringLiteral(".png"));
+    if (!window->grab().save(path))
+        qFatal("cannot write %s", qPrintable(path));
+    qInfo("%s", qPrintable(path));
+}
+
+template <typename T = QAbstractButton>
+T* child(QWidget* window, const char* name)
+{
+    T* w = window->findChild<T*>(QString::fromLatin1(name));
+    if (!w)
+        qFatal("no control %s", name);
+    return w;
+}
+
+// Runs answer inside the next modal dialog's event loop.
+void whenModal(std::function<void(QWidget*)> answer)
+{
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, answer] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (!dialog || !dialog->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        QTest::qWait(300);
+        answer(dialog);
+    });
+    timer->start(20);
+}
+
+void clickCell(StringGrid* grid, int col, int row, bool twice)
+{
+    const QPoint p = grid->visualRect(grid->model()->index(row, col)).center();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, p);
+    if (twice)
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, p);
+}
+
+void selectEntry(QListWidget* list, int row, Qt::KeyboardModifiers modifiers)
+{
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers,
+                      list->visualItemRect(list->item(row)).center());
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    if (argc < 2) {
+        qWarning("usage: quarvento_screens <output folder>");
+        return 2;
+    }
+    g_folder = QString::fromLocal8Bit(argv[1]);
+    QDir().mkpath(g_folder);
+    setupApplication(app);
+
+    TMain_F mainWindow;
+    TImposta_F imposta(&mainWindow);
+    TLista_F lista(&mainWindow);
+    mainWindow.setWindowState(Qt::WindowNoState);
+    mainWindow.resize(760, 500);
+    mainWindow.show();
+    if (!QTest::qWaitForWindowExposed(&mainWindow))
+        qFatal("the main window was not shown");
+    save(&mainWindow, QStringLiteral("main"));
+
+    whenModal([](QWidget* dialog) {
+        save(dialog, QStringLiteral("imposta"));
+        QTest::mouseClick(child(dialog, "BtOk"), Qt::LeftButton);
+    });
+    QTest::mouseClick(child(&mainWindow, "Imposta"), Qt::LeftButton);
+
+    whenModal([](QWidget* dialog) {
+        auto* src = child<QListWidget>(dialog, "SrcList");
+        selectEntry(src, 0, {});
+        selectEntry(src, 2, Qt::ControlModifier);
+        selectEntry(src, 4, Qt::ControlModifier);
+        QTest::mouseClick(child(dialog, "IncludeBtn"), Qt::LeftButton);
+        save(dialog, QStringLiteral("lista"));
+        QTest::mouseClick(child(dialog, "OkBtn"), Qt::LeftButton);
+    });
+    QTest::mouseClick(child(&mainWindow, "BtListacar"), Qt::LeftButton);
+
+    auto* grid = mainWindow.grid();
+    clickCell(grid, 14, 3, true);
+    child<QAction>(&mainWindow, "PosizionaUscita1")->trigger();
+    clickCell(grid, 18, 16, true);
+    clickCell(grid, 5, 5, false);
+    save(&mainWindow, QStringLiteral("main-pronto"));
+
+    QTest::mouseClick(child(&mainWindow, "Ricerca"), Qt::LeftButton);
+    QElapsedTimer waited;
+    waited.start();
+    while (!child(&mainWindow, "Ricerca")->isEnabled() && waited.elapsed() < 60000)
+        QTest::qWait(100);
+    save(&mainWindow, QStringLiteral("main-percorso"));
+
+    auto* menu = child<QMenu>(&mainWindow, "PopupMenu1");
+    QTest::mouseClick(child(&mainWindow, "BitBtn1"), Qt::LeftButton);
+    QTest::qWait(300);
+    // The menu is a window of its own: compose it over the main window where it opened.
+    QPixmap shot = mainWindow.grab();
+    QPainter painter(&shot);
+    painter.drawPixmap(menu->pos() - mainWindow.mapToGlobal(QPoint(0, 0)), menu->grab());
+    painter.end();
+    menu->hide();
+    const QString path = QDir(g_folder).filePath(QStringLiteral("menu.png"));
+    shot.save(path);
+    qInfo("%s", qPrintable(path));
+    return 0;
+}
