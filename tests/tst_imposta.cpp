@@ -186,9 +186,11 @@ void TestImposta::quantitiesUniformOver1To99()
             QVERIFY2(q >= 1 && q <= 99, qPrintable(QString::number(q)));
             ++seen[std::size_t(q)];
         }
-        for (int q = 1; q <= 99; ++q)
-            QVERIFY2(seen[std::size_t(q)] > 800 && seen[std::size_t(q)] < 1200,
-                     qPrintable(QStringLiteral("%1 drawn %2 times").arg(q).arg(seen[std::size_t(q)])));
+        for (int q = 1; q <= 99; ++q) {
+            const int times = seen[std::size_t(q)];
+            QVERIFY2(times > 800 && times < 1200,
+                     qPrintable(QStringLiteral("%1 drawn %2 times").arg(q).arg(times)));
+        }
     }
 }
 

@@ -1,4 +1,202 @@
+// The engine against the step-by-step procedure on a few thousand random warehouses: everything
+// a user can see (labels, messages and what the labels showed meanwhile, the model after the
+// search) must be the same.
+#include "Main/modello.h"
+#include "Main/ricerca.h"
+#include "ricercaletterale.h"
+
 #include <QTest>
-class T : public QObject { Q_OBJECT };
-QTEST_GUILESS_MAIN(T)
+#include <random>
+
+namespace {
+
+// What one search showed and left behind.
+struct Visto
+{
+    QStringList messaggi; // "E:" error, "P:" step, each with Label1 as the message showed it
+    QString label1;
+    EsitoRicerca esito{};
+    bool preso = false;
+    QString motivo;
+    QList<int> modello;
+
+    bool operator==(const Visto&) const = default;
+};
+
+// After a Cancel the program ends, so the order being measured then is nobody's concern.
+QList<int> fotografia(const Modello& m, bool annullata)
+{
+    QList<int> v;
+    for (int i = 1; i <= NumLocazioni; ++i)
+        v << m.LuogoScelto[i] << (annullata ? 0 : m.Percorso[i]) << m.PercorsoMigliore[i];
+    v << m.ColCarrello << m.RigaCarrello << m.ColUscita << m.RigaUscita << m.ColMeta << m.RigaMeta
+      << m.ContaCombinazioni << m.ContaPermutazioni << m.CopiaCombinazioni << m.NumPrelievi
+      << m.Passo;
+    return v;
+}
+
+// One random warehouse, built again from its seed for each of the two searches.
+struct Caso
+{
+    Modello m;
+    QStringList lista;
+    bool passoPasso = false;
+    int annullaAl = -1;   // the message answered Cancel, -1 for none
+    int cambiaAl = -1;    // the message during which the user changes things
+    int cambiamento = 0;  // what: 0 moves the trolley, 1 the exit, 2 toggles "Passo-Passo"
+    QPoint nuovaCella;
+
+    explicit Caso(quint32 seme)
+    {
+        std::mt19937 g(seme);
+        auto tra = [&g](int a, int b) { return std::uniform_int_distribution<int>(a, b)(g); };
+        m.creaLocazioni();
+        static const QStringList nomi{"Filo", "filo", "Vite", "Dado", "Perno", "Bullone",
+                                      "Chiodo", "Rondella", "FILO", "Dado 2"};
+        const int quantiNomi = tra(1, 8);
+        // Small areas make ties and shared cells common; now and then a far cell.
+        const int lato = tra(0, 3) == 0 ? 3 : 20;
+        auto cella = [&] {
+            if (tra(0, 40) == 0)
+                return QPoint(tra(-30000, 30000), tra(-30000, 30000));
+            return QPoint(tra(0, lato), tra(0, lato));
+        };
+        for (int i = 1; i <= NumLocazioni; ++i) {
+            TLocazione& r = *m.Locazioni[i];
+            if (tra(0, 5) > 0)
+                r.Articolo = nomi.at(tra(0, quantiNomi - 1));
+            r.Pta = qint16(tra(-2, 20));
+            const QPoint c = cella();
+            r.Col = qint16(c.x());
+            r.Riga = qint16(c.y());
+        }
+        // The pick list: distinct names, counted as the pick-list dialog counts them (letter
+        // case ignored), so that some lots are missing for the exact lookup.
+        QStringList candidati;
+        for (int i = 1; i <= NumLocazioni; ++i) {
+            const QString n = m.Locazioni[i]->Articolo;
+            if (!n.isEmpty() && !candidati.contains(n, Qt::CaseInsensitive))
+                candidati << n;
+        }
+        std::shuffle(candidati.begin(), candidati.end(), g);
+        passoPasso = tra(0, 4) == 0;
+        const int massimo = passoPasso ? 3 : 7;
+        for (const QString& n : candidati)
+            if (lista.size() < massimo && (lista.isEmpty() || tra(0, 2) > 0))
+                lista << (tra(0, 6) == 0 ? n.toUpper() : n);
+        int prodotto = 1;
+        for (int j = 1; j <= lista.size(); ++j) {
+            int partite = 0;
+            for (int i = 1; i <= NumLocazioni; ++i)
+                partite += m.Locazioni[i]->Articolo.text().compare(lista.at(j - 1),
+                                                                   Qt::CaseInsensitive)
+                           == 0;
+            m.PartiteLista[j] = qint16(partite);
+            prodotto *= partite;
+        }
+        m.NumCombinazioni = qint16(prodotto);
+        if (tra(0, 30) == 0) // a hand-edited file
+            m.NumCombinazioni = qint16(prodotto + 1);
+
+        QPoint c = cella();
+        m.ColCarrello = qint16(c.x());
+        m.RigaCarrello = qint16(c.y());
+        c = tra(0, 5) == 0 ? c : cella();
+        m.ColUscita = qint16(c.x());
+        m.RigaUscita = qint16(c.y());
+        // What earlier searches left: stale lots, orders and counts.
+        for (int i = 1; i <= NumLocazioni; ++i) {
+            m.LuogoScelto[i] = qint16(tra(0, NumLocazioni));
+            m.Percorso[i] = qint16(tra(1, NumLocazioni));
+            m.PercorsoMigliore[i] = qint16(tra(1, NumLocazioni));
+        }
+        m.ContaCombinazioni = tra(0, 1000);
+        m.ContaPermutazioni = qint16(tra(0, 100));
+        if (tra(0, 3) == 0)
+            annullaAl = tra(0, 6);
+        if (tra(0, 2) == 0) {
+            cambiaAl = tra(0, 6);
+            cambiamento = tra(0, 2);
+            nuovaCella = QPoint(tra(0, lato), tra(0, lato));
+        }
+    }
+
+    Visto cerca(RisultatoRicerca (*ricerca)(Modello&, const RicercaCallbacks&))
+    {
+        Visto v;
+        v.label1 = QStringLiteral("prima");
+        bool passo = passoPasso;
+        auto rispondi = [&](const QString& tipo, const QString& testo) {
+            const int k = int(v.messaggi.size());
+            v.messaggi << tipo + testo + QStringLiteral(" | ") + v.label1;
+            if (k == cambiaAl) {
+                if (cambiamento == 0) {
+                    m.ColCarrello = qint16(nuovaCella.x());
+                    m.RigaCarrello = qint16(nuovaCella.y());
+                } else if (cambiamento == 1) {
+                    m.ColUscita = qint16(nuovaCella.x());
+                    m.RigaUscita = qint16(nuovaCella.y());
+                } else {
+                    passo = !passo;
+                }
+            }
+            return k != annullaAl;
+        };
+        RicercaCallbacks cb;
+        cb.dispatch = [] {};
+        cb.abbandona = [] { return false; };
+        cb.lottoMancante = [&](const QString& t) { return rispondi(QStringLiteral("E:"), t); };
+        cb.messaggioPasso = [&](const QString& t) { return rispondi(QStringLiteral("P:"), t); };
+        cb.passoPasso = [&] { return passo; };
+        cb.prelievi = [this] { return lista; };
+        cb.miglioramento = [&](const QString& t) { v.label1 = t; };
+        const RisultatoRicerca r = ricerca(m, cb);
+        v.esito = r.esito;
+        v.preso = r.percorsoPreso;
+        v.motivo = r.messaggio;
+        v.modello = fotografia(m, r.esito == EsitoRicerca::Annullata);
+        return v;
+    }
+};
+
+} // namespace
+
+class TestRicercaDifferenziale : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void engineAgreesWithTheStepByStepProcedure();
+};
+
+void TestRicercaDifferenziale::engineAgreesWithTheStepByStepProcedure()
+{
+    constexpr quint32 Casi = 3000;
+    int presi = 0, mancanti = 0, passi = 0, grandi = 0;
+    for (quint32 seme = 1; seme <= Casi; ++seme) {
+        Caso a(seme), b(seme);
+        const Visto motore = a.cerca(&cercaPercorso);
+        const Visto letterale = b.cerca(&ricercaLetterale);
+        if (!(motore == letterale)) {
+            qWarning("the engine and the procedure differ on seed %u", seme);
+            QCOMPARE(motore.messaggi, letterale.messaggi);
+            QCOMPARE(motore.label1, letterale.label1);
+            QCOMPARE(motore.modello, letterale.modello);
+            QCOMPARE(motore.motivo, letterale.motivo);
+            QCOMPARE(motore.esito, letterale.esito);
+            QFAIL("the two searches differ");
+        }
+        presi += motore.preso;
+        mancanti += motore.messaggi.join(QString()).contains(QStringLiteral("E:"));
+        passi += a.passoPasso;
+        grandi += a.lista.size() >= 6 && motore.preso; // the orders share a prefix
+    }
+    // The random warehouses must exercise the paths that matter, or the agreement means little.
+    QVERIFY(presi > int(Casi) / 3);
+    QVERIFY(mancanti > int(Casi) / 20);
+    QVERIFY(passi > int(Casi) / 10);
+    QVERIFY2(grandi > int(Casi) / 20, qPrintable(QString::number(grandi)));
+}
+
+QTEST_GUILESS_MAIN(TestRicercaDifferenziale)
 #include "tst_ricerca_differenziale.moc"
