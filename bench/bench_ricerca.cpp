@@ -1,10 +1,12 @@
 // Route search timings: every case runs through the engine (cercaPercorso) and through the
-// step-by-step procedure (ricercaLetterale) on the same warehouse. Counters: ns per route.
+// step-by-step procedure (ricercaLetterale) on the same warehouse. ns_per_rotta: nanoseconds
+// per route measured.
 #include "Main/modello.h"
 #include "Main/ricerca.h"
 #include "ricercaletterale.h"
 
 #include <benchmark/benchmark.h>
+#include <chrono>
 
 namespace {
 
@@ -66,17 +68,19 @@ void misura(benchmark::State& state, QList<int> partite)
     QString etichetta;
     const RicercaCallbacks cb = silenziosi(lista, etichetta);
     qint64 rotte = 0;
+    double ns = 0;
     for (auto _ : state) {
         const qint32 prima = m.ContaCombinazioni;
+        const auto inizio = std::chrono::steady_clock::now();
         const RisultatoRicerca r = Ricerca(m, cb);
+        ns += std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - inizio)
+                  .count();
         benchmark::DoNotOptimize(r.percorsoPreso);
         benchmark::DoNotOptimize(etichetta.size());
         rotte += m.ContaCombinazioni - prima;
         m.ContaCombinazioni = 0;
     }
-    state.counters["ns/rotta"] = benchmark::Counter(double(rotte) * 1e-9,
-                                                    benchmark::Counter::kIsRate
-                                                        | benchmark::Counter::kInvert);
+    state.counters["ns_per_rotta"] = rotte > 0 ? ns / double(rotte) : 0.0;
     state.SetItemsProcessed(rotte);
 }
 
@@ -94,7 +98,7 @@ void registra()
             ->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark((std::string("ricerca/") + c.nome + "/literal").c_str(),
                                      misura<&ricercaLetterale>, c.partite)
-            ->Unit(benchmark::kMillisecond);
+            ->Unit(benchmark::kMicrosecond);
     }
 }
 

@@ -9,6 +9,8 @@ packages=(
     fonts-liberation2 fonts-dejavu-core
 )
 [ "${1:-}" = "--with-screens" ] && packages+=(xvfb xauth x11-apps imagemagick)
+# scripts/fuzz.sh: libFuzzer comes with clang's runtime libraries.
+[ "${1:-}" = "--with-fuzz" ] && packages+=(clang libclang-rt-14-dev)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -6,6 +6,8 @@
 #include "ricercaletterale.h"
 
 #include <QTest>
+#include <array>
+#include <numeric>
 #include <random>
 
 namespace {
@@ -51,9 +53,13 @@ struct Caso
         std::mt19937 g(seme);
         auto tra = [&g](int a, int b) { return std::uniform_int_distribution<int>(a, b)(g); };
         m.creaLocazioni();
-        static const QStringList nomi{"Filo", "filo", "Vite", "Dado", "Perno", "Bullone",
-                                      "Chiodo", "Rondella", "FILO", "Dado 2"};
-        const int quantiNomi = tra(1, 8);
+        static const QStringList nomi{"Filo", "Vite", "Dado", "Perno", "Bullone",
+                                      "Chiodo", "Rondella", "Dado 2", "Staffa"};
+        passoPasso = tra(0, 4) == 0;
+        const int n = tra(1, passoPasso ? 3 : 7);
+        QStringList scelti = nomi;
+        std::shuffle(scelti.begin(), scelti.end(), g);
+        scelti = scelti.mid(0, n);
         // Small areas make ties and shared cells common; now and then a far cell.
         const int lato = tra(0, 3) == 0 ? 3 : 20;
         auto cella = [&] {
@@ -61,29 +67,29 @@ struct Caso
                 return QPoint(tra(-30000, 30000), tra(-30000, 30000));
             return QPoint(tra(0, lato), tra(0, lato));
         };
-        for (int i = 1; i <= NumLocazioni; ++i) {
-            TLocazione& r = *m.Locazioni[i];
-            if (tra(0, 5) > 0)
-                r.Articolo = nomi.at(tra(0, quantiNomi - 1));
+        // Every picked article on one record at least, the other records empty, unrelated or
+        // more lots (now and then written in other letter case, which the lookup misses).
+        std::array<int, NumLocazioni> ordine{};
+        std::iota(ordine.begin(), ordine.end(), 1);
+        std::shuffle(ordine.begin(), ordine.end(), g);
+        for (int k = 0; k < NumLocazioni; ++k) {
+            TLocazione& r = *m.Locazioni[ordine[std::size_t(k)]];
+            if (k < n)
+                r.Articolo = scelti.at(k);
+            else if (const int x = tra(0, 5); x == 0)
+                r.Articolo = nomi.at(tra(0, int(nomi.size()) - 1));
+            else if (x <= 2)
+                r.Articolo = tra(0, 4) == 0 ? scelti.at(tra(0, n - 1)).toLower()
+                                            : scelti.at(tra(0, n - 1));
             r.Pta = qint16(tra(-2, 20));
             const QPoint c = cella();
             r.Col = qint16(c.x());
             r.Riga = qint16(c.y());
         }
-        // The pick list: distinct names, counted as the pick-list dialog counts them (letter
-        // case ignored), so that some lots are missing for the exact lookup.
-        QStringList candidati;
-        for (int i = 1; i <= NumLocazioni; ++i) {
-            const QString n = m.Locazioni[i]->Articolo;
-            if (!n.isEmpty() && !candidati.contains(n, Qt::CaseInsensitive))
-                candidati << n;
-        }
-        std::shuffle(candidati.begin(), candidati.end(), g);
-        passoPasso = tra(0, 4) == 0;
-        const int massimo = passoPasso ? 3 : 7;
-        for (const QString& n : candidati)
-            if (lista.size() < massimo && (lista.isEmpty() || tra(0, 2) > 0))
-                lista << (tra(0, 6) == 0 ? n.toUpper() : n);
+        // The pick list, counted as the pick-list dialog counts it (letter case ignored).
+        std::shuffle(scelti.begin(), scelti.end(), g);
+        for (const QString& nome : scelti)
+            lista << (tra(0, 15) == 0 ? nome.toUpper() : nome);
         int prodotto = 1;
         for (int j = 1; j <= lista.size(); ++j) {
             int partite = 0;

@@ -64,7 +64,7 @@ qsizetype keyEquals(QStringView line)
 bool isKeyLine(QStringView line, QStringView key)
 {
     const qsizetype eq = keyEquals(line);
-    return eq >= 0 && sameName(trimmed(line.first(eq)), key);
+    return eq >= 0 && sameName(trimmed(line.first(eq)), trimmed(key));
 }
 
 // The value as written: quoted where the reader would otherwise change it.
@@ -156,7 +156,7 @@ qsizetype ProfileFile::findSection(QStringView section) const
 {
     for (std::size_t i = 0; i < m_lines.size(); ++i) {
         const auto name = headerName(m_lines[i].text);
-        if (name && sameName(*name, section))
+        if (name && sameName(*name, trimmed(section)))
             return qsizetype(i);
     }
     return -1;
@@ -218,7 +218,7 @@ bool ProfileFile::setValue(QStringView section, QStringView key, const QString& 
         const qsizetype eq = keyEquals(line.text);
         if (eq < 0)
             continue;
-        if (sameName(trimmed(QStringView(line.text).first(eq)), key)) {
+        if (sameName(trimmed(QStringView(line.text).first(eq)), k)) {
             qsizetype valueStart = eq + 1;
             while (valueStart < line.text.size() && isBlank(line.text.at(valueStart)))
                 ++valueStart;

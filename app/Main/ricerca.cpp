@@ -112,6 +112,13 @@ QString verificaRicerca(const Modello& m, const QStringList& prelievi)
                               "lista di prelievo (%2): la ricerca non è possibile.")
             .arg(m.NumCombinazioni)
             .arg(prodotto);
+    // Ten locations give the articles of a pick list at most 3 x 3 x 4 lot combinations; more
+    // come only from a hand-edited file (a lot count of 32767), whose search would show one
+    // "lot not found" message for nearly every one of them.
+    if (prodotto > 36)
+        return QStringLiteral("Le partite della lista di prelievo danno %1 combinazioni, ma dieci "
+                              "locazioni ne consentono al massimo 36: la ricerca non è possibile.")
+            .arg(prodotto);
     return {};
 }
 
