@@ -65,7 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     {
         QFile f(percorso);
         VERIFICA(f.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-                     f.write(reinterpret_cast<const char*>(data), qsizetype(size)) == qsizetype(size),
+                     f.write(reinterpret_cast<const char*>(data), qsizetype(size)) ==
+                         qsizetype(size),
                  QStringLiteral("cannot write the input file"));
     }
 
@@ -87,7 +88,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (verificaRicerca(m, prelievi).isEmpty())
             VERIFICA(qint64(m.NumCombinazioni) * fattoriale(n) <= RotteMassime,
                      QStringLiteral("a search of %1 lot combinations of %2 stops was accepted")
-                         .arg(m.NumCombinazioni).arg(n));
+                         .arg(m.NumCombinazioni)
+                         .arg(n));
         QTest::mouseClick(ricerca, Qt::LeftButton);
 
         auto* timer = p.main->findChild<QTimer*>(QStringLiteral("Timer1"));

@@ -1,9 +1,14 @@
-// The strict text-to-integer conversion against an independent reading of its rules, on every
-// text: the bytes taken one character per byte, and the bytes taken as UTF-8.
+// The strict text-to-integer conversion against an independent reading of its rules, and the
+// short string's cut, on every text: the bytes taken one character per byte, and the bytes taken
+// as UTF-8.
 #include "Comune/apperror.h"
 #include "Comune/conversion.h"
+#include "Comune/shortstring.h"
 #include "verifica.h"
 
+#include <QList>
+
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -68,16 +73,20 @@ void verifica(const QString& testo)
              QStringLiteral("tryStrToInt(\"%1\") gives %2").arg(testo).arg(valido));
     if (valido)
         VERIFICA(valore == *atteso, QStringLiteral("tryStrToInt(\"%1\") = %2, expected %3")
-                                        .arg(testo).arg(valore).arg(*atteso));
+                                        .arg(testo)
+                                        .arg(valore)
+                                        .arg(*atteso));
     else
         VERIFICA(valore == 12345, QStringLiteral("a rejected text changed the destination"));
 
     try {
         const qint32 v32 = strToInt(testo);
-        VERIFICA(atteso && v32 == *atteso, QStringLiteral("strToInt(\"%1\") = %2").arg(testo).arg(v32));
+        VERIFICA(atteso && v32 == *atteso,
+                 QStringLiteral("strToInt(\"%1\") = %2").arg(testo).arg(v32));
         const qint16 v16 = strToInt16(testo);
-        VERIFICA(v16 == qint16(quint16(quint32(*atteso) & 0xFFFFu)),
-                 QStringLiteral("strToInt16(\"%1\") = %2 keeps no low 16 bits").arg(testo).arg(v16));
+        VERIFICA(
+            v16 == qint16(quint16(quint32(*atteso) & 0xFFFFu)),
+            QStringLiteral("strToInt16(\"%1\") = %2 keeps no low 16 bits").arg(testo).arg(v16));
     } catch (const AppError& e) {
         VERIFICA(!atteso, QStringLiteral("strToInt(\"%1\") refused a valid text").arg(testo));
         VERIFICA(e.message() == u'\'' + testo + QStringLiteral("' is not a valid integer value"),
@@ -85,12 +94,38 @@ void verifica(const QString& testo)
     }
 }
 
+// The first 255 characters (code points) of the text, whether set at once or by concatenation.
+void verificaTaglio(const QString& testo)
+{
+    const QList<uint> tutti = testo.toUcs4();
+    const QList<uint> attesi = tutti.first(std::min<qsizetype>(tutti.size(), 255));
+    const ShortString intero(testo);
+    VERIFICA(intero.text().toUcs4() == attesi,
+             QStringLiteral("the cut of a text of %1 characters kept %2")
+                 .arg(tutti.size())
+                 .arg(intero.text().toUcs4().size()));
+    ShortString aPezzi;
+    for (qsizetype i = 0; i < testo.size();) {
+        const qsizetype pezzo = std::min<qsizetype>(testo.size() - i, 7 + i % 5);
+        const qsizetype fine =
+            (testo.at(i + pezzo - 1).isHighSurrogate() && i + pezzo < testo.size())
+                ? i + pezzo + 1
+                : i + pezzo; // never split a pair between two pieces
+        aPezzi += testo.sliced(i, fine - i);
+        i = fine;
+    }
+    VERIFICA(aPezzi == intero, QStringLiteral("concatenation cut the text elsewhere"));
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const auto* bytes = reinterpret_cast<const char*>(data);
-    verifica(QString::fromLatin1(bytes, qsizetype(size)));
-    verifica(QString::fromUtf8(bytes, qsizetype(size)));
+    for (const QString& testo :
+         {QString::fromLatin1(bytes, qsizetype(size)), QString::fromUtf8(bytes, qsizetype(size))}) {
+        verifica(testo);
+        verificaTaglio(testo);
+    }
     return 0;
 }

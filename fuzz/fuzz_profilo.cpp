@@ -39,7 +39,8 @@ Ingresso leggiIngresso(const std::uint8_t* data, std::size_t size)
     auto byte = [&](std::size_t fallback) { return pos < size ? data[pos++] : fallback; };
     auto testo = [&](std::size_t n) {
         n = std::min(n, size - pos);
-        const QString t = QString::fromUtf8(reinterpret_cast<const char*>(data + pos), qsizetype(n));
+        const QString t =
+            QString::fromUtf8(reinterpret_cast<const char*>(data + pos), qsizetype(n));
         pos += n;
         return t;
     };
@@ -75,8 +76,10 @@ std::pair<QStringList, QStringList> nomi(const QByteArray& contenuto)
     const QString testo = utf8.decode(contenuto);
     QSet<QString> sezioni, chiavi;
     QStringList s, k;
-    const QStringList righe = QString(testo).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
-                                  .replace(u'\r', u'\n').split(u'\n');
+    const QStringList righe = QString(testo)
+                                  .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+                                  .replace(u'\r', u'\n')
+                                  .split(u'\n');
     for (const QString& riga : righe) {
         const QStringView t = senzaBordi(riga);
         if (t.startsWith(u'[')) {
@@ -128,7 +131,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Ingresso in = leggiIngresso(data, size);
     {
         QFile f(percorso);
-        VERIFICA(f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(in.file) == in.file.size(),
+        VERIFICA(f.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+                     f.write(in.file) == in.file.size(),
                  QStringLiteral("cannot write the input file"));
     }
 
@@ -143,7 +147,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             valoriPrima[{s, k}] = prima.value(s, k);
 
     // The one-call readers on the same names: any file, any name, no crash, the cut respected.
-    const QString letto = GetPrivateProfileString(in.sezione, in.chiave, QStringLiteral(" "), 80, percorso);
+    const QString letto =
+        GetPrivateProfileString(in.sezione, in.chiave, QStringLiteral(" "), 80, percorso);
     VERIFICA(letto.toUcs4().size() <= 79, QStringLiteral("a read value passed 79 characters"));
     (void)GetPrivateProfileInt(in.sezione, in.chiave, 0, percorso);
 
@@ -158,17 +163,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         riuscito = riuscito && file.commit();
     } else {
-        riuscito = in.rimuovi ? DeletePrivateProfileKey(in.sezione, in.chiave, percorso)
-                              : WritePrivateProfileString(in.sezione, in.chiave, in.valore, percorso);
+        riuscito = in.rimuovi
+                       ? DeletePrivateProfileKey(in.sezione, in.chiave, percorso)
+                       : WritePrivateProfileString(in.sezione, in.chiave, in.valore, percorso);
     }
 
     if (!riuscito) {
-        VERIFICA(leggiFile(percorso) == in.file, QStringLiteral("a failed change altered the file"));
+        VERIFICA(leggiFile(percorso) == in.file,
+                 QStringLiteral("a failed change altered the file"));
         return 0;
     }
     const ProfileFile dopo(percorso);
     QString atteso = in.valore;
-    atteso.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\r', u' ').replace(u'\n', u' ');
+    atteso.replace(QStringLiteral("\r\n"), QStringLiteral(" "))
+        .replace(u'\r', u' ')
+        .replace(u'\n', u' ');
     const std::optional<QString> scritto = dopo.value(in.sezione, in.chiave);
     if (in.rimuovi)
         VERIFICA(!scritto, QStringLiteral("[%1] %2 still reads %3 after its removal")
@@ -181,8 +190,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (stessoNome(nome.first, in.sezione) && stessoNome(nome.second, in.chiave))
             continue;
         const std::optional<QString> ora = dopo.value(nome.first, nome.second);
-        VERIFICA(ora == valore, QStringLiteral("[%1] %2 read %3 before the change of [%4] %5 and %6 after")
-                                    .arg(nome.first, nome.second, riga(valore), in.sezione, in.chiave, riga(ora)));
+        VERIFICA(ora == valore,
+                 QStringLiteral("[%1] %2 read %3 before the change of [%4] %5 and %6 after")
+                     .arg(nome.first, nome.second, riga(valore), in.sezione, in.chiave, riga(ora)));
     }
     return 0;
 }

@@ -36,6 +36,8 @@ mkdir -p "$corpus" "$findings"
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
+dict="fuzz/$target.dict"
+[ -f "$dict" ] && set -- -dict="$dict" "$@"
 exec "$build/fuzz/$target" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=4096 \
     -artifact_prefix="$findings/" -print_final_stats=1 "$@" \
     "$corpus" "fuzz/corpus/$target" "fuzz/regressions/$target"

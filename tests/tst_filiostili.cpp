@@ -31,26 +31,36 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
 };
 
-namespace {
-
 // What "&Ricerca" does after the load.
 enum class Ricerca {
-    Disabilitata, // the guidance left it disabled: a marker is missing or the pick list is empty
-    Rifiutata,    // one error message explains why there is nothing to search
-    LottoMancante, // the pick list names a lot no location bears: one message, no walk
-    Percorso,     // a route is found and the walk ends on the exit
-    FuoriMappa,   // a route is found; the walk stops with one message where it leaves the grid
+    Disabilitata,   // the guidance left it disabled: a marker is missing or the pick list is empty
+    Rifiutata,      // one error message explains why there is nothing to search
+    LottoMancante,  // the pick list names a lot no location bears: one message, no walk
+    Percorso,       // a route is found and the walk ends on the exit
+    NessunPercorso, // every route is longer than the 30000 cells a search starts from: none is
+                    // taken, nothing is walked, and nothing is shown but the counts
+    FuoriMappa,     // a route is found; the walk stops with one message where it leaves the grid
 };
+Q_DECLARE_METATYPE(Ricerca)
+
+namespace {
 
 using Chiavi = QList<QPair<QByteArray, QByteArray>>;
 
 // A small sound warehouse: trolley (2, 2), exit (9, 9), "Filo" at row 3, column 5, picked once.
 Chiavi base()
 {
-    return {{"ColCarrello", "2"},    {"RigaCarrello", "2"}, {"ColUscita", "9"},
-            {"RigaUscita", "9"},     {"Articolo1", "Filo"}, {"Pta1", "1"},
-            {"Riga1", "3"},          {"Col1", "5"},         {"Qta1", "10"},
-            {"ListaPrelievo0", "Filo"}, {"PartiteListaPrelievo0", "1"}};
+    return {{"ColCarrello", "2"},
+            {"RigaCarrello", "2"},
+            {"ColUscita", "9"},
+            {"RigaUscita", "9"},
+            {"Articolo1", "Filo"},
+            {"Pta1", "1"},
+            {"Riga1", "3"},
+            {"Col1", "5"},
+            {"Qta1", "10"},
+            {"ListaPrelievo0", "Filo"},
+            {"PartiteListaPrelievo0", "1"}};
 }
 
 Chiavi con(Chiavi chiavi, const QByteArray& chiave, const QByteArray& valore)
@@ -73,7 +83,10 @@ QByteArray sezione(const Chiavi& chiavi)
     return testo;
 }
 
-QByteArray sezione() { return sezione(base()); }
+QByteArray sezione()
+{
+    return sezione(base());
+}
 
 // Bytes with no structure at all, the same on every run.
 QByteArray binario(int size)
@@ -93,8 +106,8 @@ QByteArray molteSezioni(int quante, const QByteArray& nome)
 {
     QByteArray testo;
     for (int i = 0; i < quante; ++i)
-        testo += '[' + nome + (nome == "Magazzino" ? QByteArray() : QByteArray::number(i))
-                 + "]\r\nArticolo1=Altro\r\nListaPrelievo0=Altro\r\n";
+        testo += '[' + nome + (nome == "Magazzino" ? QByteArray() : QByteArray::number(i)) +
+                 "]\r\nArticolo1=Altro\r\nListaPrelievo0=Altro\r\n";
     return testo;
 }
 
@@ -113,11 +126,11 @@ void TestFiliOstili::hostileFile_data()
     QTest::addColumn<QString>("articolo1");    // location 1's article after the load
     QTest::addColumn<int>("voci");             // pick-list entries after the load
     QTest::addColumn<Ricerca>("ricerca");
-    QTest::addColumn<QString>("parola");       // in the search's or the walk's message
+    QTest::addColumn<QString>("parola"); // in the search's or the walk's message
 
     const QString nessuno;
     const QString filo = QStringLiteral("Filo");
-    const QString fuori = QStringLiteral("List index out of bounds");
+    const QString fuori = QStringLiteral("List index out of bounds.");
 
     // Size and shape of the file.
     QByteArray grande = "[Altro]\r\n";
@@ -136,9 +149,9 @@ void TestFiliOstili::hostileFile_data()
     QTest::newRow("NUL byte inside the names")
         << sezione(con(con(base(), "Articolo1", conNul), "ListaPrelievo0", conNul)) << nessuno
         << QString::fromLatin1(conNul) << 1 << Ricerca::Percorso << nessuno;
-    QTest::newRow("very long lines")
-        << "; " + QByteArray(1'000'000, 'x') + "\r\n" + sezione(con(base(), "Nota", QByteArray(1'000'000, 'y')))
-        << nessuno << filo << 1 << Ricerca::Percorso << nessuno;
+    QTest::newRow("very long lines") << "; " + QByteArray(1'000'000, 'x') + "\r\n" +
+                                            sezione(con(base(), "Nota", QByteArray(1'000'000, 'y')))
+                                     << nessuno << filo << 1 << Ricerca::Percorso << nessuno;
     const QByteArray lungo(10'000, 'L');
     QTest::newRow("value of 10000 characters is cut like its pick-list entry")
         << sezione(con(con(base(), "Articolo1", lungo), "ListaPrelievo0", lungo)) << nessuno
@@ -147,8 +160,8 @@ void TestFiliOstili::hostileFile_data()
         << molteSezioni(10'000, "S") + sezione() << nessuno << filo << 1 << Ricerca::Percorso
         << nessuno;
     QTest::newRow("ten thousand sections of the same name: the first counts")
-        << sezione() + molteSezioni(9'999, "Magazzino") << nessuno << filo << 1
-        << Ricerca::Percorso << nessuno;
+        << sezione() + molteSezioni(9'999, "Magazzino") << nessuno << filo << 1 << Ricerca::Percorso
+        << nessuno;
 
     // Lot counts.
     const auto partite = [](const QByteArray& v) {
@@ -182,10 +195,12 @@ void TestFiliOstili::hostileFile_data()
         << cella("Riga1", "21") << nessuno << filo << 1 << Ricerca::Percorso << nessuno;
     QTest::newRow("location column 21, past the map")
         << cella("Col1", "21") << nessuno << filo << 1 << Ricerca::Percorso << nessuno;
-    QTest::newRow("location row 32767, a walk of 32767 cells")
-        << cella("Riga1", "32767") << nessuno << filo << 1 << Ricerca::Percorso << nessuno;
-    QTest::newRow("location column 32767, a walk of 32767 cells")
-        << cella("Col1", "32767") << nessuno << filo << 1 << Ricerca::Percorso << nessuno;
+    QTest::newRow("location row 32767, no route under 30000 cells")
+        << cella("Riga1", "32767") << nessuno << filo << 1 << Ricerca::NessunPercorso << nessuno;
+    QTest::newRow("location row 10000, a walk of 20000 cells")
+        << cella("Riga1", "10000") << nessuno << filo << 1 << Ricerca::Percorso << nessuno;
+    QTest::newRow("location column 32767, no route under 30000 cells")
+        << cella("Col1", "32767") << nessuno << filo << 1 << Ricerca::NessunPercorso << nessuno;
 
     // Rows and columns of the markers.
     QTest::newRow("exit row -1 is refused by the map")
@@ -198,8 +213,9 @@ void TestFiliOstili::hostileFile_data()
         << cella("RigaCarrello", "0") << nessuno << filo << 1 << Ricerca::Percorso << nessuno;
     QTest::newRow("exit column 21, past the map")
         << cella("ColUscita", "21") << nessuno << filo << 1 << Ricerca::Percorso << nessuno;
-    QTest::newRow("exit row 32767, a walk of 32767 cells")
-        << cella("RigaUscita", "32767") << nessuno << filo << 1 << Ricerca::Percorso << nessuno;
+    QTest::newRow("exit row 32767, no route under 30000 cells")
+        << cella("RigaUscita", "32767") << nessuno << filo << 1 << Ricerca::NessunPercorso
+        << nessuno;
 
     // The pick list.
     QTest::newRow("pick list naming no record")
@@ -265,7 +281,11 @@ void TestFiliOstili::hostileFile()
         guarded([&] { p.main->Timer1Timer(); });
     QVERIFY2(!timer->isActive(), "the walk did not end");
 
-    if (ricerca == Ricerca::Percorso) {
+    if (ricerca == Ricerca::NessunPercorso) {
+        QCOMPARE(p.dialogs.texts(), QStringList());
+        QCOMPARE(p.label("Label1"), QString());
+        QVERIFY(p.label("Label2").startsWith(QStringLiteral(" Considerate 1 Combinazioni,")));
+    } else if (ricerca == Ricerca::Percorso) {
         QCOMPARE(p.dialogs.texts(), QStringList());
         QVERIFY(p.label("Label1").endsWith(QStringLiteral(" case")) ||
                 p.label("Label1").size() == 255);

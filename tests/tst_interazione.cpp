@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
 #include <QTest>
 
@@ -15,6 +16,7 @@ class TestInterazione : public QObject
 private slots:
     void selectionText_data();
     void selectionText();
+    void labelShowsMarkupAsWritten();
     void labelComesFromTheSelectionBeforeThePlacing();
     void placingOnItsOwnCellChangesNothing();
     void placingBeforeAnySelectionGoesToTheCorner();
@@ -52,6 +54,22 @@ void TestInterazione::selectionText()
     QCOMPARE(p.label("Label1"), label);
     QCOMPARE(p.m().ColSel, 7);
     QCOMPARE(p.m().RigaSel, 3);
+}
+
+void TestInterazione::labelShowsMarkupAsWritten()
+{
+    // A cell text with a tag in it takes one line, like any text; only CR LF breaks the line.
+    Programma p;
+    auto* label = p.main->findChild<QLabel*>(QStringLiteral("Label1"));
+    const auto heightFor = [&](const QString& cellText) {
+        p.grid()->setCell(7, 3, cellText);
+        p.clickCell(7, 3);
+        return label->heightForWidth(label->width());
+    };
+    const int oneLine = heightFor(QStringLiteral("a b"));
+    QCOMPARE(heightFor(QStringLiteral("a<br>b")), oneLine);
+    QVERIFY(heightFor(QStringLiteral("a\r\nb")) > oneLine);
+    QCOMPARE(p.label("Label1"), QStringLiteral("a\r\nb Riga:3 Col:7"));
 }
 
 void TestInterazione::labelComesFromTheSelectionBeforeThePlacing()

@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 class TestMainWindow : public QObject
 {
@@ -20,6 +21,9 @@ private slots:
     void headersAndEmptyMap();
     void recordsCreatedEmpty();
     void esciEndsTheProgram();
+    void chiudiClosesTheWindow();
+    void popupIsTheContextMenuOfEveryControl_data();
+    void popupIsTheContextMenuOfEveryControl();
 };
 
 void TestMainWindow::startUpState()
@@ -87,6 +91,46 @@ void TestMainWindow::esciEndsTheProgram()
     QVERIFY(!quitRequested());
     p.action("Esci1")->trigger();
     QVERIFY(quitRequested());
+}
+
+void TestMainWindow::chiudiClosesTheWindow()
+{
+    // A close button: the window closes, and being the last one open that ends the program.
+    Programma p;
+    QTest::mouseClick(p.button("Chiudi"), Qt::LeftButton);
+    QVERIFY(!p.main->isVisible());
+    QVERIFY(p.main->testAttribute(Qt::WA_QuitOnClose));
+    QVERIFY(!p.imposta->isVisible() && !p.lista->isVisible());
+}
+
+void TestMainWindow::popupIsTheContextMenuOfEveryControl_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::newRow("the map") << "StGr";
+    QTest::newRow("the result label") << "Label1";
+    QTest::newRow("a check box") << "PassoPasso";
+    QTest::newRow("a button") << "Imposta";
+    QTest::newRow("the panel") << "Panel1";
+}
+
+void TestMainWindow::popupIsTheContextMenuOfEveryControl()
+{
+    QFETCH(QString, control);
+    Programma p;
+    auto* menu = p.main->findChild<QMenu*>(QStringLiteral("PopupMenu1"));
+    QWidget* target = p.main->findChild<QWidget*>(control);
+    QVERIFY(target);
+    if (auto* grid = qobject_cast<StringGrid*>(target))
+        target = grid->viewport();
+    // A right press on the window goes where a user's would, to the control under the pointer.
+    const QPoint at = target->mapToGlobal(target->rect().center());
+    QCOMPARE(p.main->childAt(p.main->mapFromGlobal(at)), target);
+    QTest::mousePress(p.main->windowHandle(), Qt::RightButton, {}, p.main->mapFromGlobal(at));
+    QTest::mouseRelease(p.main->windowHandle(), Qt::RightButton, {}, p.main->mapFromGlobal(at));
+    QTRY_VERIFY(menu->isVisible());
+    QCOMPARE(menu->pos().y(), at.y()); // at the pointer, kept on the screen sideways
+    QCOMPARE(p.m().ColSel, 0);
+    menu->hide();
 }
 
 QTEST_MAIN(TestMainWindow)

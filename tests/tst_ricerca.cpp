@@ -123,6 +123,7 @@ private slots:
     void cancelStopsAtOnce_data();
     void cancelStopsAtOnce();
     void changesDuringAMessageCountFromTheNextRoute();
+    void loadBeforeALotMessageCountsFromTheNextCombination();
 };
 
 void TestRicerca::fattoriale_data()
@@ -512,6 +513,38 @@ void TestRicerca::changesDuringAMessageCountFromTheNextRoute()
     QCOMPARE(percorsoMigliore(w.m, 2), (QList<qint16>{1, 2}));
     QVERIFY(u.label1.endsWith(QStringLiteral("=8 case")));
     QCOMPARE(w.m.ContaCombinazioni, 2);
+}
+
+void TestRicerca::loadBeforeALotMessageCountsFromTheNextCombination()
+{
+    // "Vite" has no record, so its message comes in every combination; the events dispatched
+    // just before the first one load a file whose pick list is "Vite" alone. The load leaves
+    // PartiteLista[2] at 2 while NumCombinazioni becomes 1: decoding the rest of the running
+    // combination with those counts would divide by zero.
+    Magazzino w({{"A", 1, 1, 3}, {"A", 2, 1, 5}}, {"Vite", "A"}, {1, 1}, {9, 1});
+    w.m.PartiteLista[1] = 1;
+    w.m.NumCombinazioni = 2;
+    QStringList lista = w.lista;
+    Utente u;
+    RicercaCallbacks cb = u.callbacks(lista);
+    cb.prelievi = [&lista] { return lista; };
+    cb.dispatch = [&] {
+        if (lista.size() == 2 && !u.errori.isEmpty())
+            return; // not yet: the first message has not been reached
+        if (lista.size() == 2) {
+            lista = QStringList{"Vite"};
+            w.m.NumCombinazioni = 1;
+        }
+    };
+    const RisultatoRicerca r = cercaPercorso(w.m, cb);
+    QCOMPARE(r.esito, EsitoRicerca::Conclusa);
+    QVERIFY(!r.percorsoPreso);
+    // The running combination ends with the list it began with; the next one reads the new list.
+    QCOMPARE(u.errori, (QStringList{"Errore: Articolo :0) Vite Numero partita1",
+                                    "Errore: Articolo :0) Vite Numero partita1"}));
+    QCOMPARE(w.m.LuogoScelto[2], 1);
+    QCOMPARE(w.m.ContaPermutazioni, 2);
+    QCOMPARE(w.m.ContaCombinazioni, 0);
 }
 
 QTEST_GUILESS_MAIN(TestRicerca)

@@ -5,6 +5,7 @@
 #include "programma.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QTest>
 #include <QTimer>
 
@@ -51,6 +52,7 @@ private slots:
     void walk_data();
     void walk();
     void cellOutsideTheGridEndsTheWalk();
+    void exitPlacedOnTheTrolleyStaysDrawn();
 };
 
 void TestRiproduzione::walk_data()
@@ -136,6 +138,46 @@ void TestRiproduzione::cellOutsideTheGridEndsTheWalk()
     QCOMPARE(timer1(p)->interval(), 1000);
     QVERIFY(p.button("Ricerca")->isEnabled());
     QVERIFY(p.button("Chiudi")->isEnabled());
+}
+
+void TestRiproduzione::exitPlacedOnTheTrolleyStaysDrawn()
+{
+    // The exit placed on the trolley's cell lies on top of it; when the walk takes the trolley
+    // away, the exit stays drawn there and the trolley's covered text passes to it.
+    Programma p;
+    Modello& m = p.m();
+    TLocazione& stop = *m.Locazioni[1];
+    stop.Articolo = QStringLiteral("A");
+    stop.Col = 5;
+    stop.Riga = 3;
+    p.main->RicaricaGriglia();
+    p.grid()->setCell(3, 3, QStringLiteral("sotto"));
+    p.doubleClickCell(3, 3);
+    p.action("PosizionaUscita1")->trigger();
+    p.doubleClickCell(3, 3);
+    QCOMPARE(p.grid()->cell(3, 3), QStringLiteral("Uscita"));
+
+    m.PercorsoMigliore[1] = 1;
+    m.NumPrelievi = 1;
+    m.Passo = 1;
+    m.ColMeta = 5;
+    m.RigaMeta = 3;
+    timer1(p)->start();
+    tick(p);
+    QCOMPARE(p.grid()->cell(3, 3), QStringLiteral("Uscita"));
+    QCOMPARE(p.grid()->cell(4, 3), QStringLiteral("Carrello"));
+    while (timer1(p)->isActive())
+        tick(p);
+    QCOMPARE(p.grid()->cell(3, 3), QStringLiteral("Carrello"));
+    QCOMPARE(p.grid()->cell(5, 3), QStringLiteral("Prelievo A,pta 0 0 Kg."));
+    // The trolley now lies on the exit: moving it away shows the exit again, then what was
+    // beneath both.
+    p.action("PosizionaCarrello1")->trigger();
+    p.doubleClickCell(8, 8);
+    QCOMPARE(p.grid()->cell(3, 3), QStringLiteral("Uscita"));
+    p.action("PosizionaUscita1")->trigger();
+    p.doubleClickCell(9, 9);
+    QCOMPARE(p.grid()->cell(3, 3), QStringLiteral("sotto"));
 }
 
 QTEST_MAIN(TestRiproduzione)

@@ -18,6 +18,7 @@ private slots:
     void selectionEvent_data();
     void selectionEvent();
     void keyboardMoveRaisesSelection();
+    void typingDoesNotMoveTheCurrentCell();
     void doubleClickAnywhere();
 
 private:
@@ -151,6 +152,18 @@ void TestStringGrid::keyboardMoveRaisesSelection()
     QCOMPARE(grid->currentIndex().row(), 1);
     QTest::keyClick(grid, Qt::Key_Right, Qt::ShiftModifier);
     QCOMPARE(spy.size(), 4);
+}
+
+void TestStringGrid::typingDoesNotMoveTheCurrentCell()
+{
+    grid->setCell(2, 9, QStringLiteral("Carrello"));
+    QSignalSpy spy(grid, &StringGrid::selectCell);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, centre(2, 3));
+    QTest::keyClick(grid, Qt::Key_C);
+    QTest::keyClick(grid, Qt::Key_2); // the number in the header over the column
+    QCOMPARE(spy.size(), 1);
+    QCOMPARE(grid->currentIndex().row(), 3);
+    QCOMPARE(grid->currentIndex().column(), 2);
 }
 
 void TestStringGrid::doubleClickAnywhere()

@@ -3,13 +3,17 @@
 #include <QLabel>
 
 // A label whose caption may hold carriage return + line feed pairs: they are shown as line
-// breaks, and caption() gives the text back exactly as it was set.
+// breaks, and caption() gives the text back exactly as it was set. The caption is plain text:
+// an article name that looks like markup is shown as written.
 class CaptionLabel : public QLabel
 {
     Q_OBJECT
 
 public:
-    using QLabel::QLabel;
+    explicit CaptionLabel(QWidget* parent = nullptr) : QLabel(parent)
+    {
+        setTextFormat(Qt::PlainText);
+    }
 
     QString caption() const { return m_caption; }
     void setCaption(const QString& caption);

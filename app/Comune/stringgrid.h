@@ -86,6 +86,9 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    // Typing a letter never jumps to a cell that begins with it: the current cell moves only
+    // through the mouse and the cursor keys, which raise the selection event.
+    void keyboardSearch(const QString&) override {}
     void focusInEvent(QFocusEvent* event) override;
 
 private:

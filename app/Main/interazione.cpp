@@ -18,9 +18,29 @@ void TMain_F::StGrSelectCell(int col, int row, bool& canSelect)
     canSelect = true;
 }
 
-// Moves one marker onto the selected cell. The marker's old cell gets back what it showed before
-// the marker came. When the other marker was placed on top of it there, that marker stays shown
-// and takes over the text beneath instead, so that no marker is ever left drawn where none stands.
+// A marker leaves its cell: the cell gets back what it showed before the marker came. When the
+// other marker was placed on top of it there, that marker stays shown and takes over the text
+// beneath instead, so that no marker is ever left drawn where none stands.
+void TMain_F::lasciaCella(Marcatore marcatore)
+{
+    Modello& m = modello();
+    const bool carrello = marcatore == Marcatore::Carrello;
+    const qint16 col = carrello ? m.ColCarrello : m.ColUscita;
+    const qint16 riga = carrello ? m.RigaCarrello : m.RigaUscita;
+    ShortString& sotto = carrello ? m.TestoSotto : m.TestoSottoUscita;
+    const qint16 altraCol = carrello ? m.ColUscita : m.ColCarrello;
+    const qint16 altraRiga = carrello ? m.RigaUscita : m.RigaCarrello;
+    ShortString& altroSotto = carrello ? m.TestoSottoUscita : m.TestoSotto;
+
+    const bool altroSopra = altraCol > 0 && altraCol == col && altraRiga == riga
+                            && altroSotto.text() == (carrello ? TestoCarrello : TestoUscita);
+    if (altroSopra)
+        altroSotto = sotto;
+    else
+        ui->StGr->setCell(col, riga, sotto);
+}
+
+// Moves one marker onto the selected cell, keeping what that cell showed.
 void TMain_F::posizionaMarcatore(Marcatore marcatore)
 {
     Modello& m = modello();
@@ -28,23 +48,13 @@ void TMain_F::posizionaMarcatore(Marcatore marcatore)
     qint16& col = carrello ? m.ColCarrello : m.ColUscita;
     qint16& riga = carrello ? m.RigaCarrello : m.RigaUscita;
     ShortString& sotto = carrello ? m.TestoSotto : m.TestoSottoUscita;
-    const qint16 altraCol = carrello ? m.ColUscita : m.ColCarrello;
-    const qint16 altraRiga = carrello ? m.RigaUscita : m.RigaCarrello;
-    ShortString& altroSotto = carrello ? m.TestoSottoUscita : m.TestoSotto;
-    const QString& testo = carrello ? TestoCarrello : TestoUscita;
 
-    if (col > 0) {
-        const bool altroSopra = altraCol > 0 && altraCol == col && altraRiga == riga
-                                && altroSotto.text() == testo;
-        if (altroSopra)
-            altroSotto = sotto;
-        else
-            ui->StGr->setCell(col, riga, sotto);
-    }
+    if (col > 0)
+        lasciaCella(marcatore);
     col = m.ColSel;
     riga = m.RigaSel;
     sotto = ui->StGr->cell(col, riga);
-    ui->StGr->setCell(col, riga, testo);
+    ui->StGr->setCell(col, riga, carrello ? TestoCarrello : TestoUscita);
     m.StatoGuida = 4;
     StatoAvvio();
 }

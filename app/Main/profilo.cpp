@@ -1,5 +1,9 @@
 #include "profilo.h"
 
+#include <algorithm>
+#include <iterator>
+#include <optional>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -81,19 +85,39 @@ QString encodedValue(const QString& value)
 
 // Windows-1252: Latin-1 except 0x80..0x9F; the five bytes it leaves undefined map to the
 // control characters of the same number, as Windows itself maps them.
+constexpr char16_t Windows1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
 QString fromWindows1252(const QByteArray& bytes)
 {
-    static constexpr char16_t High[32] = {
-        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-        0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
     QString text;
     text.reserve(bytes.size());
     for (const char byte : bytes) {
         const auto b = static_cast<unsigned char>(byte);
-        text += (b >= 0x80 && b <= 0x9F) ? QChar(High[b - 0x80]) : QChar(char16_t(b));
+        text += (b >= 0x80 && b <= 0x9F) ? QChar(Windows1252High[b - 0x80]) : QChar(char16_t(b));
     }
     return text;
+}
+
+// The text in Windows-1252, or nothing when a character of it has no place there.
+std::optional<QByteArray> toWindows1252(const QString& text)
+{
+    QByteArray bytes;
+    bytes.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+            bytes += char(u);
+            continue;
+        }
+        const auto* found = std::find(std::begin(Windows1252High), std::end(Windows1252High), u);
+        if (found == std::end(Windows1252High))
+            return std::nullopt;
+        bytes += char(0x80 + (found - std::begin(Windows1252High)));
+    }
+    return bytes;
 }
 
 } // namespace
@@ -129,8 +153,10 @@ ProfileFile::ProfileFile(const QString& fileName) : m_fileName(fileName)
                                                     QStringConverter::Flag::Stateless);
     const QByteArray body = bytes.sliced(m_bom ? Utf8Bom.size() : 0);
     QString text = utf8.decode(body);
-    if (utf8.hasError())
+    if (utf8.hasError()) {
         text = fromWindows1252(body); // a file of the older program, or one edited with it
+        m_windows1252 = true;
+    }
     parse(text);
 }
 
@@ -253,6 +279,12 @@ QByteArray ProfileFile::content() const
     QString text;
     for (const Line& line : m_lines)
         text += line.text + line.eol;
+    // A file of the older program stays in its encoding, so that every byte of it that no write
+    // touched stays as it was; only a text that Windows-1252 cannot hold turns it into UTF-8.
+    if (m_windows1252) {
+        if (const auto bytes = toWindows1252(text))
+            return (m_bom ? Utf8Bom : QByteArray()) + *bytes;
+    }
     return (m_bom ? Utf8Bom : QByteArray()) + text.toUtf8();
 }
 

@@ -29,8 +29,9 @@
 // - a value with blanks at either end, or one that is itself wrapped in matching quotes, is
 //   written in double quotes so that it reads back unchanged; a line break inside a value is
 //   written as a blank, since a value cannot span lines;
-// - the file is written in UTF-8 (keeping a byte-order mark that was there). A Windows-1252 file
-//   is thus rewritten in UTF-8: its text stays the same, its accented letters change bytes.
+// - the file is written in UTF-8 (keeping a byte-order mark that was there), except that a file
+//   read as Windows-1252 stays Windows-1252 while every character of it fits there, so that its
+//   untouched bytes stay as they were; a text beyond Windows-1252 turns the file into UTF-8.
 // - the new content replaces the old file in one step (a temporary file beside it renamed over
 //   it), keeping the old file's permissions; on any failure the old file stays as it was.
 class ProfileFile
@@ -85,6 +86,7 @@ private:
     bool m_exists = false;
     bool m_readable = true;
     bool m_bom = false;     // the file began with a UTF-8 byte-order mark
+    bool m_windows1252 = false; // the file was not UTF-8, and was read as Windows-1252
     bool m_touched = false; // there is something to write
     QString m_error;
 };

@@ -417,10 +417,16 @@ bool Ricerca::visita(int d, unsigned liberi)
 
 bool Ricerca::scegliLotti(int i, const QStringList& lista, std::array<bool, 11>& valido)
 {
+    // The counts checked with the list: the events dispatched before a message (a file load,
+    // the pick-list dialog) may change them, and the rest of this combination must still be
+    // decoded with the ones that go with its list. The changes count from the next combination.
+    const qint16 combinazioni = m.NumCombinazioni;
+    std::array<qint16, NumLocazioni + 1> partite{};
+    std::copy_n(m.PartiteLista.begin(), lista.size(), partite.begin() + 1);
     qint64 prodotto = 1;
     for (int j = 1; j <= lista.size(); ++j) {
-        prodotto *= m.PartiteLista[j];
-        const int q = rangoPartita(i, m.NumCombinazioni, prodotto, m.PartiteLista[j]);
+        prodotto *= partite[std::size_t(j)];
+        const int q = rangoPartita(i, combinazioni, prodotto, partite[std::size_t(j)]);
         const qint16 luogo = IndiceLuogo(m, lista.at(j - 1), q);
         if (luogo == -1) {
             // LuogoScelto[j] keeps what it held; no route of this combination is measured.

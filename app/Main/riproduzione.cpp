@@ -6,6 +6,7 @@
 #include "Comune/apperror.h"
 #include "Comune/stringgrid.h"
 #include "Main/modello.h"
+#include "Main/testimappa.h"
 
 #include <QTimer>
 
@@ -39,7 +40,7 @@ void TMain_F::passoRiproduzione()
 {
     Modello& m = modello();
     intervalloTimer1(250);
-    ui->StGr->setCell(m.ColCarrello, m.RigaCarrello, m.TestoSotto);
+    lasciaCella(Marcatore::Carrello);
 
     if (m.ColCarrello > m.ColMeta)
         --m.ColCarrello;
@@ -51,7 +52,7 @@ void TMain_F::passoRiproduzione()
         ++m.RigaCarrello;
 
     m.TestoSotto = ui->StGr->cell(m.ColCarrello, m.RigaCarrello);
-    ui->StGr->setCell(m.ColCarrello, m.RigaCarrello, QStringLiteral("Carrello"));
+    ui->StGr->setCell(m.ColCarrello, m.RigaCarrello, TestoCarrello);
 
     if (m.ColCarrello != m.ColMeta || m.RigaCarrello != m.RigaMeta)
         return;
@@ -61,7 +62,7 @@ void TMain_F::passoRiproduzione()
         fineRiproduzione();
         return;
     }
-    m.TestoSotto = ShortString(QStringLiteral("Prelievo ")) + m.TestoSotto.text();
+    m.TestoSotto = ShortString(TestoPrelievo) + m.TestoSotto.text();
     intervalloTimer1(500);
     const int luogo = m.Passo <= n ? m.PercorsoMigliore[m.Passo] : 0;
     if (m.Passo == n + 1 || luogo < 1 || luogo > NumLocazioni) {

@@ -68,6 +68,7 @@ private:
     bool ricercaPronta() const;
 
     enum class Marcatore { Carrello, Uscita };
+    void lasciaCella(Marcatore marcatore);
     void posizionaMarcatore(Marcatore marcatore);
 
     // Route search and playback (ricercaclick.cpp, riproduzione.cpp)
