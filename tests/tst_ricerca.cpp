@@ -2,16 +2,11 @@
 // choice of the best route, its counters and its messages.
 #include "Main/modello.h"
 #include "Main/ricerca.h"
+#include "support/magazzinoprova.h"
 
 #include <QTest>
 
 namespace {
-
-struct Lotto
-{
-    const char* articolo;
-    int pta, riga, col;
-};
 
 // A warehouse for one search: records 1.. in the order given, a pick list whose lot counts are
 // counted as the pick-list dialog counts them (letter case ignored), trolley and exit.
@@ -25,29 +20,9 @@ struct Magazzino
         : lista(prelievi)
     {
         m.creaLocazioni();
-        int i = 1;
-        for (const Lotto& l : lotti) {
-            TLocazione& r = *m.Locazioni[i++];
-            r.Articolo = QString::fromUtf8(l.articolo);
-            r.Pta = qint16(l.pta);
-            r.Riga = qint16(l.riga);
-            r.Col = qint16(l.col);
-        }
-        int prodotto = 1;
-        for (int j = 1; j <= lista.size(); ++j) {
-            int partite = 0;
-            for (int k = 1; k <= NumLocazioni; ++k)
-                partite += m.Locazioni[k]->Articolo.text().compare(lista.at(j - 1),
-                                                                   Qt::CaseInsensitive)
-                           == 0;
-            m.PartiteLista[j] = qint16(partite);
-            prodotto *= partite;
-        }
-        m.NumCombinazioni = qint16(prodotto);
-        m.ColCarrello = qint16(carrello.x());
-        m.RigaCarrello = qint16(carrello.y());
-        m.ColUscita = qint16(uscita.x());
-        m.RigaUscita = qint16(uscita.y());
+        scriviLotti(m, lotti);
+        contaPartite(m, lista);
+        posizionaMarcatori(m, carrello, uscita);
     }
 };
 

@@ -3,6 +3,7 @@
 // search) must be the same.
 #include "Main/modello.h"
 #include "Main/ricerca.h"
+#include "support/magazzinoprova.h"
 #include "ricercaletterale.h"
 
 #include <QTest>
@@ -90,19 +91,9 @@ struct Caso
         std::shuffle(scelti.begin(), scelti.end(), g);
         for (const QString& nome : scelti)
             lista << (tra(0, 15) == 0 ? nome.toUpper() : nome);
-        int prodotto = 1;
-        for (int j = 1; j <= lista.size(); ++j) {
-            int partite = 0;
-            for (int i = 1; i <= NumLocazioni; ++i)
-                partite += m.Locazioni[i]->Articolo.text().compare(lista.at(j - 1),
-                                                                   Qt::CaseInsensitive)
-                           == 0;
-            m.PartiteLista[j] = qint16(partite);
-            prodotto *= partite;
-        }
-        m.NumCombinazioni = qint16(prodotto);
+        contaPartite(m, lista);
         if (tra(0, 30) == 0) // a hand-edited file
-            m.NumCombinazioni = qint16(prodotto + 1);
+            m.NumCombinazioni = qint16(m.NumCombinazioni + 1);
 
         QPoint c = cella();
         m.ColCarrello = qint16(c.x());

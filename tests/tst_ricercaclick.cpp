@@ -5,6 +5,7 @@
 #include "Comune/stringgrid.h"
 #include "Main/modello.h"
 #include "programma.h"
+#include "support/magazzinoprova.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -14,43 +15,20 @@
 
 namespace {
 
-struct Lotto
-{
-    const char* articolo;
-    int pta, riga, col;
-};
-
 // Records, pick list and markers as the setup dialog, the pick-list dialog and the placing
 // leave them; then the guidance reaches its ready state and enables "&Ricerca".
 void prepara(Programma& p, const QList<Lotto>& lotti, const QStringList& lista, QPoint carrello,
              QPoint uscita)
 {
     Modello& m = p.m();
-    int i = 1;
-    for (const Lotto& l : lotti) {
-        TLocazione& r = *m.Locazioni[i++];
-        r.Articolo = QString::fromUtf8(l.articolo);
-        r.Pta = qint16(l.pta);
-        r.Riga = qint16(l.riga);
-        r.Col = qint16(l.col);
-    }
-    int prodotto = 1;
+    scriviLotti(m, lotti);
+    contaPartite(m, lista);
     for (int j = 1; j <= lista.size(); ++j) {
-        int partite = 0;
-        for (const Lotto& l : lotti)
-            partite += QString::fromUtf8(l.articolo).compare(lista.at(j - 1), Qt::CaseInsensitive)
-                       == 0;
         auto* item = new QListWidgetItem(lista.at(j - 1));
-        item->setData(Qt::UserRole, partite);
+        item->setData(Qt::UserRole, m.PartiteLista[j]);
         p.lista->DstList()->addItem(item);
-        m.PartiteLista[j] = qint16(partite);
-        prodotto *= partite;
     }
-    m.NumCombinazioni = qint16(prodotto);
-    m.ColCarrello = qint16(carrello.x());
-    m.RigaCarrello = qint16(carrello.y());
-    m.ColUscita = qint16(uscita.x());
-    m.RigaUscita = qint16(uscita.y());
+    posizionaMarcatori(m, carrello, uscita);
     p.main->RicaricaGriglia();
     m.StatoGuida = 4;
     p.main->StatoAvvio();
