@@ -22,10 +22,11 @@
 
 namespace {
 
-// At most one message for the load (a file that cannot be read, or a lot count that is not a
-// number), then one for a refused search, one for every lot combination of a search (a pick
-// list of the dialog has at most 36) and one for a walk that leaves the map.
-constexpr int MessaggiMassimi = 1 + 1 + 36 + 1;
+// At most one message for the load (a file that cannot be read, a lot count that is not a
+// number, a cell the map refuses), then one for a refused search, or one for every pick item
+// whose lot is missing in every lot combination (ten items, at most 36 combinations), and one
+// for a walk that leaves the map.
+constexpr int MessaggiMassimi = 1 + 10 * 36 + 1;
 
 // Routes a search may measure: ten stops with one lot each are 10! routes, and the pick-list
 // dialog allows at most 36 lot combinations.

@@ -408,6 +408,10 @@ void TestRicerca::refused_data()
     QTest::newRow("a lot count of 0 would divide by zero") << QList<int>{1, 0} << 0 << "partite";
     QTest::newRow("a negative lot count would never end") << QList<int>{-1, -1} << 1 << "partite";
     QTest::newRow("combinations not the product") << QList<int>{2, 1} << 3 << "combinazioni";
+    QTest::newRow("more lots than locations would flood with messages")
+        << QList<int>{2, 3} << 6 << "contengono sono 1";
+    QTest::newRow("more lots than locations, far beyond") << QList<int>{32767} << 32767
+                                                          << "32767 partite";
 }
 
 void TestRicerca::refused()
@@ -455,10 +459,11 @@ void TestRicerca::cancelStopsAtOnce_data()
 void TestRicerca::cancelStopsAtOnce()
 {
     QFETCH(bool, passoPasso);
-    Magazzino w({{"A", 1, 1, 3}, {"A", 2, 1, 4}, {"B", 1, 1, 2}}, {"A", "B", "C"}, {1, 1},
-                {4, 1});
-    w.m.PartiteLista[3] = 2; // "C" has lots by count but no record: an error per combination
-    w.m.NumCombinazioni = 4;
+    // "C" has two lots by the dialog's count, written "c": the exact lookup finds none of them,
+    // an error per combination; with the first written "C" the first route is measured.
+    Magazzino w({{"A", 1, 1, 3}, {"A", 2, 1, 4}, {"B", 1, 1, 2}, {"c", 1, 1, 5}, {"c", 2, 1, 6}},
+                {"A", "B", "C"}, {1, 1}, {4, 1});
+    QCOMPARE(w.m.NumCombinazioni, 4);
     if (passoPasso)
         w.m.Locazioni[4]->Articolo = "C";
     Utente u;

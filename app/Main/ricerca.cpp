@@ -91,6 +91,32 @@ QString messaggioLottoMancante(int j, const QString& articolo, int q)
                        + articolo + QStringLiteral(" Numero partita") + intToStr(q));
 }
 
+namespace {
+
+// The number of named locations whose article matches name as the pick-list dialog matches
+// names: the same length, and the letters a-z and A-Z taken as equal.
+int locazioniDellArticolo(const Modello& m, const QString& name)
+{
+    const auto fold = [](QChar c) {
+        const char16_t u = c.unicode();
+        return (u >= u'A' && u <= u'Z') ? char16_t(u + (u'a' - u'A')) : u;
+    };
+    int count = 0;
+    for (int i = 1; i <= NumLocazioni; ++i) {
+        const TLocazione* l = m.Locazioni[i].get();
+        if (!l || l->Articolo.isEmpty() || l->Articolo.text().size() != name.size())
+            continue;
+        const QString& a = l->Articolo.text();
+        bool same = true;
+        for (qsizetype k = 0; same && k < a.size(); ++k)
+            same = fold(a.at(k)) == fold(name.at(k));
+        count += same;
+    }
+    return count;
+}
+
+} // namespace
+
 QString verificaRicerca(const Modello& m, const QStringList& prelievi)
 {
     if (prelievi.isEmpty())
@@ -105,6 +131,18 @@ QString verificaRicerca(const Modello& m, const QStringList& prelievi)
             return QStringLiteral("L'articolo \"%1\" della lista di prelievo non ha partite: "
                                   "la ricerca non è possibile.")
                 .arg(prelievi.at(j - 1));
+        // The pick-list dialog counts an article's lots as its named locations (letters a-z
+        // taken as equal); more lots than that come only from a hand-edited file, and every one
+        // of them would be reported missing in every combination. A single lot of an article
+        // no location bears is still searched, and reported as the lot it cannot find.
+        const int locazioni = locazioniDellArticolo(m, prelievi.at(j - 1));
+        if (m.PartiteLista[j] > 1 && m.PartiteLista[j] > locazioni)
+            return QStringLiteral("L'articolo \"%1\" della lista di prelievo ha %2 partite, ma "
+                                  "le locazioni che lo contengono sono %3: la ricerca non è "
+                                  "possibile.")
+                .arg(prelievi.at(j - 1))
+                .arg(m.PartiteLista[j])
+                .arg(locazioni);
         prodotto *= m.PartiteLista[j];
     }
     if (prodotto != m.NumCombinazioni)

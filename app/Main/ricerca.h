@@ -50,8 +50,9 @@ ShortString testoConteggi(const Modello& m);
 QString messaggioLottoMancante(int j, const QString& articolo, int q);
 
 // Empty when the pick list and its lot counts allow a search: 1..NumLocazioni items, every
-// m.PartiteLista[j] at least 1, and m.NumCombinazioni their product, at most 36. Otherwise the
-// Italian text that explains why not.
+// m.PartiteLista[j] at least 1 and, when above 1, no more than the named locations matching the
+// item (letters a-z taken as equal, as the pick-list dialog counts them), m.NumCombinazioni their
+// product, at most 36. Otherwise the Italian text that explains why not.
 QString verificaRicerca(const Modello& m, const QStringList& prelievi);
 
 // What the search needs of the window. Every callback is called on the thread that runs the
