@@ -219,7 +219,7 @@ private:
     bool visita(int d, unsigned liberi);
     bool blocco(unsigned liberi);
     void misuraBlocco(int p, unsigned liberi);
-    bool bloccoPassoPasso(int p, unsigned liberi);
+    bool bloccoPassoPasso(unsigned liberi);
     void prendi(const int* ordine, int lunghezza);
     int coda(int p, unsigned liberi);
 
@@ -239,11 +239,13 @@ private:
     std::array<int, NumLocazioni> path{};
     std::array<int, NumLocazioni + 1> pre{}; // pre[d]: trolley through path[0..d-1]
     // The tails, and where each one is: offs[p << n | liberi], -1 when not built yet. Kept from
-    // one search to the next so that a short search allocates nothing.
+    // one search to the next (up to a megabyte for ten stops), so that a search does not pay
+    // for allocating and touching them afresh; a search run inside another one (which the
+    // window never does) gets its own.
     static thread_local std::vector<int> tailsPool;
     static thread_local std::vector<int> tailsOffs;
     static thread_local bool tailsInUso;
-    std::vector<int> propriPool, propriOffs; // for a search run inside another one
+    std::vector<int> propriPool, propriOffs;
     const bool condivisi = !std::exchange(tailsInUso, true);
     std::vector<int>& pool = condivisi ? tailsPool : propriPool;
     std::vector<int>& offs = condivisi ? tailsOffs : propriOffs;
@@ -379,9 +381,8 @@ void Ricerca::misuraBlocco(int p, unsigned liberi)
     }
 }
 
-bool Ricerca::bloccoPassoPasso(int p, unsigned liberi)
+bool Ricerca::bloccoPassoPasso(unsigned liberi)
 {
-    Q_UNUSED(p);
     const int quanti = Fatt[std::size_t(t)];
     for (int k = 0; k < quanti; ++k) {
         if ((passo || dovuto()) && !pausa())
@@ -423,19 +424,16 @@ bool Ricerca::bloccoPassoPasso(int p, unsigned liberi)
 
 bool Ricerca::blocco(unsigned liberi)
 {
-    const int p = prof == 0 ? n : path[std::size_t(prof - 1)];
-    if (!passo) {
-        if (rotteDaControllo >= RottePerControllo) {
-            rotteDaControllo = 0;
-            if (dovuto() && !pausa())
-                return false;
-        }
-        if (!passo) {
-            misuraBlocco(p, liberi);
-            return true;
-        }
+    if (!passo && rotteDaControllo >= RottePerControllo) {
+        rotteDaControllo = 0;
+        if (dovuto() && !pausa())
+            return false;
     }
-    return bloccoPassoPasso(p, liberi);
+    // A dispatch may have ticked the step-by-step box: look again.
+    if (passo)
+        return bloccoPassoPasso(liberi);
+    misuraBlocco(prof == 0 ? n : path[std::size_t(prof - 1)], liberi);
+    return true;
 }
 
 bool Ricerca::visita(int d, unsigned liberi)
@@ -534,6 +532,7 @@ RisultatoRicerca Ricerca::esegui()
     }
     return {EsitoRicerca::Conclusa, preso, {}};
 }
+
 
 thread_local std::vector<int> Ricerca::tailsPool;
 thread_local std::vector<int> Ricerca::tailsOffs;
