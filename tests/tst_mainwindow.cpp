@@ -111,6 +111,7 @@ void TestMainWindow::popupIsTheContextMenuOfEveryControl_data()
     QTest::newRow("a check box") << "PassoPasso";
     QTest::newRow("a button") << "Imposta";
     QTest::newRow("the panel") << "Panel1";
+    QTest::newRow("a disabled button") << "Ricerca";
 }
 
 void TestMainWindow::popupIsTheContextMenuOfEveryControl()

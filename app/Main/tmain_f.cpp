@@ -10,6 +10,8 @@
 #include "Main/modello.h"
 
 #include <QContextMenuEvent>
+#include <QMouseEvent>
+#include <QWindow>
 #include <QMenu>
 #include <QStyle>
 #include <QTimer>
@@ -123,4 +125,26 @@ void TMain_F::contextMenuEvent(QContextMenuEvent* event)
 {
     PopupMenu1->popup(event->globalPos());
     event->accept();
+}
+
+void TMain_F::showEvent(QShowEvent* event)
+{
+    // Qt gives a disabled control no context menu event and does not pass it on to the window:
+    // the right presses are watched where they enter the window instead.
+    if (QWindow* window = windowHandle())
+        window->installEventFilter(this);
+    QWidget::showEvent(event);
+}
+
+bool TMain_F::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == windowHandle() && event->type() == QEvent::MouseButtonPress) {
+        const auto* press = static_cast<const QMouseEvent*>(event);
+        const QWidget* control = childAt(press->position().toPoint());
+        if (press->button() == Qt::RightButton && control && !control->isEnabled()) {
+            PopupMenu1->popup(press->globalPosition().toPoint());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
