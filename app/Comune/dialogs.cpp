@@ -86,7 +86,9 @@ Dialogs* g_installed = nullptr;
 Dialogs& Dialogs::current()
 {
     static RealDialogs real;
-    return g_installed ? *g_installed : real;
+    if (g_installed)
+        return *g_installed;
+    return real;
 }
 
 void Dialogs::install(Dialogs* dialogs) { g_installed = dialogs; }

@@ -22,6 +22,8 @@ class Programma
 public:
     Programma();
     ~Programma();
+    Programma(const Programma&) = delete;
+    Programma& operator=(const Programma&) = delete;
 
     ScriptedDialogs dialogs;
     std::unique_ptr<TMain_F> main;
