@@ -29,24 +29,6 @@ const QCollator& collazione()
     return c;
 }
 
-// The lookup of an article name: the same length, and every character the same, except that
-// the letters a-z and A-Z are taken as equal to their other case. Nothing else is folded.
-bool stessoNome(const QString& a, const QString& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        char16_t x = a.at(i).unicode(), y = b.at(i).unicode();
-        if (x >= u'a' && x <= u'z')
-            x = char16_t(x - u'a' + u'A');
-        if (y >= u'a' && y <= u'z')
-            y = char16_t(y - u'a' + u'A');
-        if (x != y)
-            return false;
-    }
-    return true;
-}
-
 int partite(const QListWidgetItem* item)
 {
     return item->data(Qt::UserRole).toInt();
@@ -245,7 +227,7 @@ void TLista_F::aggiungi(QListWidget* list, const QString& nome, int partite)
 int TLista_F::cercaNome(const QString& nome) const
 {
     for (int i = 0; i < ui->SrcList->count(); ++i) {
-        if (stessoNome(ui->SrcList->item(i)->text(), nome))
+        if (stessoArticolo(ui->SrcList->item(i)->text(), nome))
             return i;
     }
     return -1;

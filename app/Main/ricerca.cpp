@@ -94,23 +94,13 @@ QString messaggioLottoMancante(int j, const QString& articolo, int q)
 namespace {
 
 // The number of named locations whose article matches name as the pick-list dialog matches
-// names: the same length, and the letters a-z and A-Z taken as equal.
+// names when it counts an article's lots.
 int locazioniDellArticolo(const Modello& m, const QString& name)
 {
-    const auto fold = [](QChar c) {
-        const char16_t u = c.unicode();
-        return (u >= u'A' && u <= u'Z') ? char16_t(u + (u'a' - u'A')) : u;
-    };
     int count = 0;
     for (int i = 1; i <= NumLocazioni; ++i) {
         const TLocazione* l = m.Locazioni[i].get();
-        if (!l || l->Articolo.isEmpty() || l->Articolo.text().size() != name.size())
-            continue;
-        const QString& a = l->Articolo.text();
-        bool same = true;
-        for (qsizetype k = 0; same && k < a.size(); ++k)
-            same = fold(a.at(k)) == fold(name.at(k));
-        count += same;
+        count += l && !l->Articolo.isEmpty() && stessoArticolo(l->Articolo.text(), name);
     }
     return count;
 }

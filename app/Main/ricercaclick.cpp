@@ -48,12 +48,6 @@ void TMain_F::RicercaClick()
     RicaricaGriglia();
 
     Modello& m = modello();
-    const QString motivo = verificaRicerca(m, testiLista());
-    if (!motivo.isEmpty()) {
-        showMessage(motivo, MessageType::Error, {MessageButton::Ok});
-        return;
-    }
-
     m_searching = true;
     ui->Ricerca->setEnabled(false);
     ui->Chiudi->setEnabled(false);

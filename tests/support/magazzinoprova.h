@@ -27,16 +27,15 @@ inline void scriviLotti(Modello& m, const QList<Lotto>& lotti)
     }
 }
 
-// The lot counts of the pick list as the pick-list dialog counts them (letter case ignored),
-// and NumCombinazioni as their product.
+// The lot counts of the pick list as the pick-list dialog counts them (letters a-z taken as
+// equal), and NumCombinazioni as their product.
 inline void contaPartite(Modello& m, const QStringList& lista)
 {
     int prodotto = 1;
     for (int j = 1; j <= lista.size(); ++j) {
         int partite = 0;
         for (int k = 1; k <= NumLocazioni; ++k)
-            partite += m.Locazioni[k]->Articolo.text().compare(lista.at(j - 1),
-                                                               Qt::CaseInsensitive) == 0;
+            partite += stessoArticolo(m.Locazioni[k]->Articolo.text(), lista.at(j - 1));
         m.PartiteLista[j] = qint16(partite);
         prodotto *= partite;
     }
