@@ -3,16 +3,26 @@ BUILD ?= build
 JOBS  ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: run test bench deps configure build clean
+# No "Entering directory" lines from the build's own makes.
+MAKEFLAGS += --no-print-directory
 
-run: build
+# Configuring prints only warnings and errors: Qt's CMake files report optional packages they
+# looked for and did not find (such as XKB, which only the X11 platform plugin uses), which is
+# no fault of the build.
+CONFIGURE = cmake -S . --log-level=NOTICE
+
+SOURCES = $(shell git ls-files '*.cpp' '*.h' 2>/dev/null)
+
+.PHONY: run test bench deps configure build program format format-check clean
+
+run: program
 	./$(BUILD)/quarvento
 
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --no-tests=error -j$(JOBS)
 
 bench: deps
-	cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DQUARVENTO_BENCH=ON $(CMAKE_FLAGS)
+	$(CONFIGURE) -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DQUARVENTO_BENCH=ON $(CMAKE_FLAGS)
 	cmake --build $(BUILD)-bench -j$(JOBS) --target quarvento_bench
 	./$(BUILD)-bench/bench/quarvento_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
@@ -20,10 +30,22 @@ deps:
 	@scripts/install-deps.sh
 
 configure: deps
-	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+	$(CONFIGURE) -B $(BUILD) $(CMAKE_FLAGS)
 
+# Everything: the program, its tests, the fuzz replays and the screenshot tool.
 build: configure
 	cmake --build $(BUILD) -j$(JOBS)
+
+# The program alone, for `make run`.
+program: configure
+	cmake --build $(BUILD) -j$(JOBS) --target quarvento
+
+# Formats the sources with the project's .clang-format; format-check fails on any difference.
+format: deps
+	@clang-format -i $(SOURCES)
+
+format-check: deps
+	@clang-format --dry-run --Werror $(SOURCES) && echo "Sources formatted as .clang-format says."
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-bench $(BUILD)-asan

@@ -1,7 +1,7 @@
-#include "Comune/appsetup.h"
-#include "Imposta/timposta_f.h"
-#include "Lista/tlista_f.h"
-#include "Main/tmain_f.h"
+#include "app/Comune/appsetup.h"
+#include "app/Imposta/timposta_f.h"
+#include "app/Lista/tlista_f.h"
+#include "app/Main/tmain_f.h"
 
 #include <QApplication>
 

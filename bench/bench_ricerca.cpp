@@ -1,8 +1,8 @@
 // Route search timings: every case runs through the engine (cercaPercorso) and through the
 // step-by-step procedure (ricercaLetterale) on the same warehouse. ns_per_rotta: nanoseconds
 // per route measured.
-#include "Main/modello.h"
-#include "Main/ricerca.h"
+#include "core/model/modello.h"
+#include "core/search/ricerca.h"
 #include "ricercaletterale.h"
 
 #include <benchmark/benchmark.h>

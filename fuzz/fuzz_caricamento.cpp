@@ -2,9 +2,9 @@
 // guidance allows it, "&Ricerca" searches and the playback walks the route to its end (or for
 // at most a bound of ticks). Whatever the file holds: no crash, a search of bounded work, a
 // bounded number of dialogs, and "&Ricerca" usable again once the walk is over.
-#include "Comune/errorreport.h"
-#include "Main/modello.h"
-#include "Main/ricerca.h"
+#include "app/Comune/errorreport.h"
+#include "core/model/modello.h"
+#include "core/search/ricerca.h"
 #include "programma.h"
 #include "verifica.h"
 

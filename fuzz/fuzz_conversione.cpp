@@ -1,9 +1,9 @@
 // The strict text-to-integer conversion against an independent reading of its rules, and the
 // short string's cut, on every text: the bytes taken one character per byte, and the bytes taken
 // as UTF-8.
-#include "Comune/apperror.h"
-#include "Comune/conversion.h"
-#include "Comune/shortstring.h"
+#include "core/text/apperror.h"
+#include "core/text/conversion.h"
+#include "core/text/shortstring.h"
 #include "verifica.h"
 
 #include <QList>

@@ -5,7 +5,7 @@
 //   then        those three texts, then the file's bytes.
 // After the change every other section and key reads back as before, and the changed key reads
 // back as written (or is gone); a change that fails leaves the file byte for byte as it was.
-#include "Main/profilo.h"
+#include "core/file/profilo.h"
 #include "verifica.h"
 
 #include <QDir>

@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-    cmake make g++
+    cmake make g++ clang-format
     qt6-base-dev qt6-translations-l10n libqt6svg6
     libbenchmark-dev
     fonts-liberation2 fonts-dejavu-core

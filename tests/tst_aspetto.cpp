@@ -1,5 +1,5 @@
-#include "Comune/appsetup.h"
-#include "Main/mapdelegate.h"
+#include "app/Comune/appsetup.h"
+#include "app/Main/mapdelegate.h"
 
 #include <QApplication>
 #include <QFontInfo>
@@ -21,19 +21,22 @@ private slots:
     void mapRolesToldApart();
 };
 
-void TestAspetto::initTestCase() { setupApplication(*qApp); }
+void TestAspetto::initTestCase()
+{
+    setupApplication(*qApp);
+}
 
 void TestAspetto::standardButtonsReadItalian_data()
 {
     QTest::addColumn<QByteArray>("context");
     QTest::addColumn<QByteArray>("english");
     QTest::addColumn<QString>("italian");
-    QTest::newRow("message box Cancel") << QByteArray("QPlatformTheme") << QByteArray("Cancel")
-                                        << "Annulla";
-    QTest::newRow("file dialog Open") << QByteArray("QFileDialog") << QByteArray("&Open")
-                                      << "&Apri";
-    QTest::newRow("file dialog Save") << QByteArray("QFileDialog") << QByteArray("&Save")
-                                      << "&Salva";
+    QTest::newRow("message box Cancel")
+        << QByteArray("QPlatformTheme") << QByteArray("Cancel") << "Annulla";
+    QTest::newRow("file dialog Open")
+        << QByteArray("QFileDialog") << QByteArray("&Open") << "&Apri";
+    QTest::newRow("file dialog Save")
+        << QByteArray("QFileDialog") << QByteArray("&Save") << "&Salva";
 }
 
 void TestAspetto::standardButtonsReadItalian()
@@ -48,9 +51,12 @@ void TestAspetto::formFontsFallBackToInstalledOnes_data()
 {
     QTest::addColumn<QString>("family");
     QTest::addColumn<QString>("installed");
-    QTest::newRow("System") << "System" << "Liberation Sans";
-    QTest::newRow("Times New Roman") << "Times New Roman" << "Liberation Serif";
-    QTest::newRow("MS Sans Serif") << "MS Sans Serif" << "Liberation Sans";
+    QTest::newRow("System") << "System"
+                            << "Liberation Sans";
+    QTest::newRow("Times New Roman") << "Times New Roman"
+                                     << "Liberation Serif";
+    QTest::newRow("MS Sans Serif") << "MS Sans Serif"
+                                   << "Liberation Sans";
 }
 
 void TestAspetto::formFontsFallBackToInstalledOnes()
@@ -81,12 +87,11 @@ void TestAspetto::mapRolesToldApart()
     QCOMPARE(MapDelegate::ruolo(3, 4, QString()), R::Vuota);
     QCOMPARE(MapDelegate::ruolo(3, 4, QStringLiteral("Carrello")), R::Carrello);
     QCOMPARE(MapDelegate::ruolo(3, 4, QStringLiteral("Uscita")), R::Uscita);
-    QCOMPARE(MapDelegate::ruolo(3, 4, QStringLiteral("Prelievo Filo 1,pta 1 5 Kg.")),
-             R::Prelievo);
+    QCOMPARE(MapDelegate::ruolo(3, 4, QStringLiteral("Prelievo Filo 1,pta 1 5 Kg.")), R::Prelievo);
     QCOMPARE(MapDelegate::ruolo(3, 4, QStringLiteral("Filo 1,pta 1 5 Kg.")), R::Locazione);
 
-    const QList<R> roles{R::Vuota, R::Intestazione, R::Locazione, R::Carrello, R::Uscita,
-                         R::Prelievo};
+    const QList<R> roles{R::Vuota,    R::Intestazione, R::Locazione,
+                         R::Carrello, R::Uscita,       R::Prelievo};
     const QColor text = palette.color(QPalette::Text);
     for (qsizetype i = 0; i < roles.size(); ++i) {
         const QColor a = MapDelegate::tinta(roles.at(i), palette);
@@ -94,8 +99,8 @@ void TestAspetto::mapRolesToldApart()
         QVERIFY2(qAbs(a.lightness() - text.lightness()) > 90, qPrintable(a.name()));
         for (qsizetype j = i + 1; j < roles.size(); ++j) {
             const QColor b = MapDelegate::tinta(roles.at(j), palette);
-            const int distance = qAbs(a.red() - b.red()) + qAbs(a.green() - b.green())
-                                 + qAbs(a.blue() - b.blue());
+            const int distance =
+                qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) + qAbs(a.blue() - b.blue());
             QVERIFY2(distance > 30, qPrintable(a.name() + u' ' + b.name()));
         }
     }

@@ -1,5 +1,5 @@
-#include "Comune/apperror.h"
-#include "Comune/conversion.h"
+#include "core/text/apperror.h"
+#include "core/text/conversion.h"
 
 #include <QTest>
 
@@ -49,7 +49,8 @@ void TestConversion::strictConversion_data()
     QTest::newRow("just below int32") << "-2147483649" << false << 0;
     QTest::newRow("hex beyond int32") << "$FFFFFFFF" << false << 0;
     QTest::newRow("long run of digits") << QString(400, u'9') << false << 0;
-    QTest::newRow("arabic-indic digits rejected") << QString::fromUtf8("\u0661\u0662") << false << 0;
+    QTest::newRow("arabic-indic digits rejected")
+        << QString::fromUtf8("\u0661\u0662") << false << 0;
 }
 
 void TestConversion::strictConversion()

@@ -1,6 +1,6 @@
-#include "Comune/apperror.h"
-#include "Comune/apptitle.h"
-#include "Comune/errorreport.h"
+#include "app/Comune/errorreport.h"
+#include "core/text/apperror.h"
+#include "core/text/apptitle.h"
 #include "scripteddialogs.h"
 
 #include <QTest>

@@ -1,6 +1,6 @@
-#include "Comune/apptitle.h"
-#include "Comune/errorreport.h"
-#include "Main/modello.h"
+#include "app/Comune/errorreport.h"
+#include "core/model/modello.h"
+#include "core/text/apptitle.h"
 #include "programma.h"
 
 #include <QAbstractButton>

@@ -1,5 +1,5 @@
-#include "Comune/stringgrid.h"
-#include "Main/modello.h"
+#include "app/Comune/stringgrid.h"
+#include "core/model/modello.h"
 #include "programma.h"
 
 #include <QAbstractButton>
@@ -33,8 +33,8 @@ const QString Ricerca = QStringLiteral("Premere \"Ricerca\" per sviluppare la ip
 
 void closeSetup(QDialog* dialog, bool ok)
 {
-    auto* button = dialog->findChild<QAbstractButton*>(ok ? QStringLiteral("BtOk")
-                                                         : QStringLiteral("BtEsci"));
+    auto* button =
+        dialog->findChild<QAbstractButton*>(ok ? QStringLiteral("BtOk") : QStringLiteral("BtEsci"));
     if (button)
         QTest::mouseClick(button, Qt::LeftButton);
     else if (ok)
@@ -109,8 +109,8 @@ void TestGuida::sequences_data()
         << QStringList{"imposta", "lista", "carrello", "uscita", "lista"} << 2 << Uscita << true
         << true;
     QTest::newRow("next placing after that is ready again")
-        << QStringList{"imposta", "lista", "carrello", "uscita", "lista", "uscita"} << 5
-        << Ricerca << true << true;
+        << QStringList{"imposta", "lista", "carrello", "uscita", "lista", "uscita"} << 5 << Ricerca
+        << true << true;
     QTest::newRow("reset disables the search, keeps the pick-list button")
         << QStringList{"imposta", "lista", "carrello", "uscita", "azzera"} << 0 << Imposta << true
         << false;

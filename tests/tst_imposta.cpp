@@ -1,7 +1,7 @@
-#include "Comune/apptitle.h"
-#include "Comune/stringgrid.h"
-#include "Imposta/timposta_f.h"
-#include "Main/modello.h"
+#include "app/Comune/stringgrid.h"
+#include "app/Imposta/timposta_f.h"
+#include "core/model/modello.h"
+#include "core/text/apptitle.h"
 #include "scripteddialogs.h"
 
 #include <QApplication>

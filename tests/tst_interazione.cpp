@@ -1,5 +1,5 @@
-#include "Comune/stringgrid.h"
-#include "Main/modello.h"
+#include "app/Comune/stringgrid.h"
+#include "core/model/modello.h"
 #include "programma.h"
 
 #include <QAbstractButton>
@@ -39,9 +39,12 @@ void TestInterazione::selectionText_data()
 {
     QTest::addColumn<QString>("cellText");
     QTest::addColumn<QString>("label");
-    QTest::newRow("cell with a text") << "Uscita" << "Uscita Riga:3 Col:7";
-    QTest::newRow("empty cell begins with a blank") << "" << " Riga:3 Col:7";
-    QTest::newRow("line breaks kept in the caption") << "a\r\nb" << "a\r\nb Riga:3 Col:7";
+    QTest::newRow("cell with a text") << "Uscita"
+                                      << "Uscita Riga:3 Col:7";
+    QTest::newRow("empty cell begins with a blank") << ""
+                                                    << " Riga:3 Col:7";
+    QTest::newRow("line breaks kept in the caption") << "a\r\nb"
+                                                     << "a\r\nb Riga:3 Col:7";
 }
 
 void TestInterazione::selectionText()
@@ -136,17 +139,23 @@ void TestInterazione::markersOverEachOther_data()
 
     const QString loc = QStringLiteral("L");
     QTest::newRow("exit on the trolley, exit moves on")
-        << QStringList{"C:3:3", "U:3:3", "U:8:2"} << "Carrello" << "Uscita";
+        << QStringList{"C:3:3", "U:3:3", "U:8:2"} << "Carrello"
+        << "Uscita";
     QTest::newRow("trolley on the exit, trolley moves on")
-        << QStringList{"U:3:3", "C:3:3", "C:8:2"} << "Uscita" << "Carrello";
+        << QStringList{"U:3:3", "C:3:3", "C:8:2"} << "Uscita"
+        << "Carrello";
     QTest::newRow("exit placed away keeps the trolley's covered text")
-        << QStringList{"C:3:3", "U:5:5", "C:8:2"} << "L" << "Carrello";
+        << QStringList{"C:3:3", "U:5:5", "C:8:2"} << "L"
+        << "Carrello";
     QTest::newRow("trolley leaves from under the exit: exit stays drawn")
-        << QStringList{"C:3:3", "U:3:3", "C:8:2"} << "Uscita" << "Carrello";
+        << QStringList{"C:3:3", "U:3:3", "C:8:2"} << "Uscita"
+        << "Carrello";
     QTest::newRow("then the exit leaves: the location comes back, no ghost trolley")
-        << QStringList{"C:3:3", "U:3:3", "C:8:2", "U:5:5"} << "L" << "Carrello";
+        << QStringList{"C:3:3", "U:3:3", "C:8:2", "U:5:5"} << "L"
+        << "Carrello";
     QTest::newRow("exit leaves from under the trolley: trolley stays drawn")
-        << QStringList{"U:3:3", "C:3:3", "U:8:2", "C:5:5"} << "L" << "Uscita";
+        << QStringList{"U:3:3", "C:3:3", "U:8:2", "C:5:5"} << "L"
+        << "Uscita";
 }
 
 void TestInterazione::markersOverEachOther()

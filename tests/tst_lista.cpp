@@ -1,6 +1,6 @@
-#include "Comune/apptitle.h"
-#include "Lista/tlista_f.h"
-#include "Main/modello.h"
+#include "app/Lista/tlista_f.h"
+#include "core/model/modello.h"
+#include "core/text/apptitle.h"
 #include "scripteddialogs.h"
 
 #include <QApplication>
@@ -278,62 +278,76 @@ void TestLista::moves_data()
     const QStringList abcd{"A", "B", "B", "C", "C", "C", "D"};
 
     QTest::newRow("one article with two lots")
-        << bab << "S:B >" << QStringList{"A:1"} << QStringList{"B:2"} << QStringList{"S:A"}
-        << "S" << "111";
+        << bab << "S:B >" << QStringList{"A:1"} << QStringList{"B:2"} << QStringList{"S:A"} << "S"
+        << "111";
     QTest::newRow("picked one by one, in arrival order")
-        << abb << "S:B > S:A >" << QStringList{} << QStringList{"B:2", "A:1"}
-        << QStringList{} << "S" << "011";
+        << abb << "S:B > S:A >" << QStringList{} << QStringList{"B:2", "A:1"} << QStringList{}
+        << "S"
+        << "011";
     QTest::newRow("control-click selection arrives in reverse")
-        << abb << "S:A S+:B >" << QStringList{} << QStringList{"B:2", "A:1"} << QStringList{}
-        << "S" << "011";
+        << abb << "S:A S+:B >" << QStringList{} << QStringList{"B:2", "A:1"} << QStringList{} << "S"
+        << "011";
     QTest::newRow("shift-click range arrives in reverse")
         << abcd << "S:A S^:C >" << QStringList{"D:1"} << QStringList{"C:3", "B:2", "A:1"}
-        << QStringList{"S:D"} << "S" << "111";
+        << QStringList{"S:D"} << "S"
+        << "111";
     QTest::newRow("control-click again deselects")
-        << abcd << "S:A S+:C S+:A >" << QStringList{"A:1", "B:2", "D:1"}
-        << QStringList{"C:3"} << QStringList{"S:D"} << "S" << "111";
+        << abcd << "S:A S+:C S+:A >" << QStringList{"A:1", "B:2", "D:1"} << QStringList{"C:3"}
+        << QStringList{"S:D"} << "S"
+        << "111";
     QTest::newRow("plain click clears the other selection")
         << abcd << "S:A S+:B S:D >" << QStringList{"A:1", "B:2", "C:3"} << QStringList{"D:1"}
-        << QStringList{"S:C"} << "S" << "111";
+        << QStringList{"S:C"} << "S"
+        << "111";
     QTest::newRow("> with nothing selected moves nothing, selects the first")
-        << abb << ">" << QStringList{"A:1", "B:2"} << QStringList{} << QStringList{"S:A"}
-        << "S" << "100";
+        << abb << ">" << QStringList{"A:1", "B:2"} << QStringList{} << QStringList{"S:A"} << "S"
+        << "100";
     QTest::newRow("< with nothing selected moves nothing, selects the first")
         << abcd << "S:A S^:B > <" << QStringList{"C:3", "D:1"} << QStringList{"B:2", "A:1"}
-        << QStringList{"S:C", "D:B"} << "D" << "111";
+        << QStringList{"S:C", "D:B"} << "D"
+        << "111";
     QTest::newRow("< from the middle: the others keep their order")
-        << abcd << "S:A S^:D > D:C D+:B <" << QStringList{"B:2", "C:3"}
-        << QStringList{"D:1", "A:1"} << QStringList{"D:A"} << "D" << "111";
+        << abcd << "S:A S^:D > D:C D+:B <" << QStringList{"B:2", "C:3"} << QStringList{"D:1", "A:1"}
+        << QStringList{"D:A"} << "D"
+        << "111";
     QTest::newRow("< on the last entry selects the new last")
-        << abcd << "S:A S^:D > D:A <" << QStringList{"A:1"}
-        << QStringList{"D:1", "C:3", "B:2"} << QStringList{"D:B"} << "D" << "111";
+        << abcd << "S:A S^:D > D:A <" << QStringList{"A:1"} << QStringList{"D:1", "C:3", "B:2"}
+        << QStringList{"D:B"} << "D"
+        << "111";
     QTest::newRow("< on everything empties the pick list")
         << abb << "S:A S^:B > D:B D^:A <" << QStringList{"A:1", "B:2"} << QStringList{}
-        << QStringList{} << "D" << "100";
+        << QStringList{} << "D"
+        << "100";
     QTest::newRow("single picks keep their arrival order")
-        << abcd << "S:C > S:A > S:D >" << QStringList{"B:2"}
-        << QStringList{"C:3", "A:1", "D:1"} << QStringList{"S:B"} << "S" << "111";
+        << abcd << "S:C > S:A > S:D >" << QStringList{"B:2"} << QStringList{"C:3", "A:1", "D:1"}
+        << QStringList{"S:B"} << "S"
+        << "111";
     QTest::newRow("<< puts everything back in sorted order")
         << abcd << "S:C > S:A > S:D > <<" << QStringList{"A:1", "B:2", "C:3", "D:1"}
-        << QStringList{} << QStringList{"S:B"} << "D" << "100";
+        << QStringList{} << QStringList{"S:B"} << "D"
+        << "100";
     QTest::newRow("picked, put back and picked again counts once")
         << QStringList{"A", "A"} << "S:A > D:A < S:A >" << QStringList{} << QStringList{"A:2"}
-        << QStringList{} << "S" << "011";
+        << QStringList{} << "S"
+        << "011";
     QTest::newRow("double-click only selects")
-        << abb << "S2:B" << QStringList{"A:1", "B:2"} << QStringList{} << QStringList{"S:B"}
-        << "S" << "100";
+        << abb << "S2:B" << QStringList{"A:1", "B:2"} << QStringList{} << QStringList{"S:B"} << "S"
+        << "100";
     QTest::newRow("five articles of two lots each: 32 combinations")
-        << QStringList{"F1", "F1", "F2", "F2", "F3", "F3", "F4", "F4", "F5", "F5"}
-        << "S:F1 S^:F5 >" << QStringList{}
-        << QStringList{"F5:2", "F4:2", "F3:2", "F2:2", "F1:2"} << QStringList{} << "S" << "011";
+        << QStringList{"F1", "F1", "F2", "F2", "F3", "F3", "F4", "F4", "F5", "F5"} << "S:F1 S^:F5 >"
+        << QStringList{} << QStringList{"F5:2", "F4:2", "F3:2", "F2:2", "F1:2"} << QStringList{}
+        << "S"
+        << "011";
     QTest::newRow("ten articles of one lot each: one combination")
         << QStringList{"a", "b", "c", "d", "e", "f", "g", "h", "i", "j"} << "S:a S^:j >"
         << QStringList{}
         << QStringList{"j:1", "i:1", "h:1", "g:1", "f:1", "e:1", "d:1", "c:1", "b:1", "a:1"}
-        << QStringList{} << "S" << "011";
+        << QStringList{} << "S"
+        << "011";
     QTest::newRow("lot counts 3, 3 and 4: the largest product, 36")
         << QStringList{"X", "X", "X", "Y", "Y", "Y", "Z", "Z", "Z", "Z"} << "S:Z > S:X > S:Y >"
-        << QStringList{} << QStringList{"Z:4", "X:3", "Y:3"} << QStringList{} << "S" << "011";
+        << QStringList{} << QStringList{"Z:4", "X:3", "Y:3"} << QStringList{} << "S"
+        << "011";
 }
 
 void TestLista::moves()

@@ -1,6 +1,6 @@
-#include "Comune/apptitle.h"
-#include "Comune/stringgrid.h"
-#include "Main/modello.h"
+#include "app/Comune/stringgrid.h"
+#include "core/model/modello.h"
+#include "core/text/apptitle.h"
 #include "programma.h"
 
 #include <QAbstractButton>

@@ -1,5 +1,5 @@
-#include "Comune/stringgrid.h"
-#include "Main/modello.h"
+#include "app/Comune/stringgrid.h"
+#include "core/model/modello.h"
 #include "programma.h"
 
 #include <QAbstractButton>
@@ -46,23 +46,23 @@ void TestMappa::drawing_data()
     QTest::addColumn<int>("row");
     QTest::addColumn<QString>("text");
 
-    QTest::newRow("location text") << QStringList{"1:Filo 1:1:3:4:57"} << 4 << 3
-                                   << "Filo 1,pta 1 57 Kg.";
-    QTest::newRow("negative numbers in the text") << QStringList{"2:A:-1:3:4:-5"} << 4 << 3
-                                                  << "A,pta -1 -5 Kg.";
-    QTest::newRow("unnamed record on the map is drawn") << QStringList{"3::0:5:5:0"} << 5 << 5
-                                                        << ",pta 0 0 Kg.";
+    QTest::newRow("location text")
+        << QStringList{"1:Filo 1:1:3:4:57"} << 4 << 3 << "Filo 1,pta 1 57 Kg.";
+    QTest::newRow("negative numbers in the text")
+        << QStringList{"2:A:-1:3:4:-5"} << 4 << 3 << "A,pta -1 -5 Kg.";
+    QTest::newRow("unnamed record on the map is drawn")
+        << QStringList{"3::0:5:5:0"} << 5 << 5 << ",pta 0 0 Kg.";
     QTest::newRow("higher location number shows")
         << QStringList{"7:Alto:1:4:3:1", "2:Basso:1:4:3:1"} << 3 << 4 << "Alto,pta 1 1 Kg.";
-    QTest::newRow("record in header row over the number") << QStringList{"1:H:1:0:5:9"} << 5 << 0
-                                                          << "H,pta 1 9 Kg.";
+    QTest::newRow("record in header row over the number")
+        << QStringList{"1:H:1:0:5:9"} << 5 << 0 << "H,pta 1 9 Kg.";
     QTest::newRow("column 0 is not on the map") << QStringList{"1:X:1:4:0:9"} << 0 << 4 << "4";
-    QTest::newRow("trolley covers a location") << QStringList{"1:A:1:2:2:1", "C:2:2"} << 2 << 2
-                                               << "Carrello";
+    QTest::newRow("trolley covers a location")
+        << QStringList{"1:A:1:2:2:1", "C:2:2"} << 2 << 2 << "Carrello";
     QTest::newRow("trolley and exit on one cell show the exit")
         << QStringList{"C:6:6", "U:6:6"} << 6 << 6 << "Uscita";
-    QTest::newRow("cell beyond 20 stored, map unchanged") << QStringList{"1:Far:1:3:21:1"} << 21
-                                                          << 3 << "Far,pta 1 1 Kg.";
+    QTest::newRow("cell beyond 20 stored, map unchanged")
+        << QStringList{"1:Far:1:3:21:1"} << 21 << 3 << "Far,pta 1 1 Kg.";
 }
 
 void TestMappa::drawing()
@@ -97,7 +97,7 @@ void TestMappa::resetClearsWhatIsOnTheMapOnly()
     Programma p;
     Modello& m = p.m();
     setRecord(m, 1, QStringLiteral("A"), 1, 3, 4, 5);
-    setRecord(m, 2, QStringLiteral("B"), 2, 3, 4, 6); // same cell as record 1
+    setRecord(m, 2, QStringLiteral("B"), 2, 3, 4, 6);   // same cell as record 1
     setRecord(m, 3, QStringLiteral("Off"), 7, 8, 0, 9); // named, not on the map
     m.ColCarrello = m.RigaCarrello = 9;
     m.ColUscita = 10;
@@ -187,7 +187,7 @@ void TestMappa::negativeRowStopsTheOperation()
         p.grid()->setCell(3, 3, QStringLiteral("C,pta 1 1 Kg."));
         p.button("Ricerca")->setEnabled(true);
         p.action("Azzera1")->trigger();
-        QVERIFY(m.Locazioni[1]->Articolo.isEmpty());       // cleared before the error
+        QVERIFY(m.Locazioni[1]->Articolo.isEmpty()); // cleared before the error
         QCOMPARE(m.Locazioni[2]->Articolo.text(), QStringLiteral("Bad")); // not cleared
         QCOMPARE(m.Locazioni[3]->Articolo.text(), QStringLiteral("C"));
         QCOMPARE(m.ColCarrello, 5);

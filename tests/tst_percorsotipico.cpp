@@ -1,4 +1,4 @@
-#include "Comune/stringgrid.h"
+#include "app/Comune/stringgrid.h"
 #include "programma.h"
 
 #include <QAbstractButton>
@@ -69,7 +69,9 @@ void TestPercorsoTipico::typicalRun()
     click(p, "Imposta");
     QCOMPARE(quantita.size(), 10);
     const auto testo = [&](int r) {
-        return QStringLiteral("Filo %1,pta %2 %3 Kg.").arg((r + 1) / 2).arg(r % 2 ? 1 : 2)
+        return QStringLiteral("Filo %1,pta %2 %3 Kg.")
+            .arg((r + 1) / 2)
+            .arg(r % 2 ? 1 : 2)
             .arg(quantita.at(r - 1));
     };
     for (int r = 1; r <= 10; ++r)
@@ -107,8 +109,8 @@ void TestPercorsoTipico::typicalRun()
 
     // 4. "&Ricerca": 2 × 2 lot combinations, 2 orders each.
     click(p, "Ricerca");
-    const QString migliore = QStringLiteral(
-        "Filo 1,pta 2 /riga=2 ,col=2\r\nFilo 3,pta 1 /riga=5 ,col=5\r\n=43 case");
+    const QString migliore =
+        QStringLiteral("Filo 1,pta 2 /riga=2 ,col=2\r\nFilo 3,pta 1 /riga=5 ,col=5\r\n=43 case");
     QCOMPARE(p.label("Label1"), migliore);
     QCOMPARE(p.label("Label2"), QStringLiteral(" Considerate 8 Combinazioni,\r\n"
                                                "derivanti da 4 Permutazioni.\r\n"));
@@ -143,8 +145,9 @@ void TestPercorsoTipico::typicalRun()
     QVERIFY(p.button("Ricerca")->isEnabled());
 
     click(p, "Ricerca");
-    QCOMPARE(p.label("Label1"), QStringLiteral(
-        "Filo 3,pta 1 /riga=5 ,col=5\r\nFilo 1,pta 2 /riga=2 ,col=2\r\n=60 case"));
+    QCOMPARE(
+        p.label("Label1"),
+        QStringLiteral("Filo 3,pta 1 /riga=5 ,col=5\r\nFilo 1,pta 2 /riga=2 ,col=2\r\n=60 case"));
     QCOMPARE(p.label("Label2"), QStringLiteral(" Considerate 8 Combinazioni,\r\n"
                                                "derivanti da 4 Permutazioni.\r\n"));
     QVERIFY(p.dialogs.messages.isEmpty());

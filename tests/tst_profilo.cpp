@@ -1,4 +1,4 @@
-#include "Main/profilo.h"
+#include "core/file/profilo.h"
 
 #include <QDir>
 #include <QFile>
@@ -269,11 +269,14 @@ void TestProfilo::write_data()
         << QByteArray("\xEF\xBB\xBF[Magazzino]\r\nPta1=1\r\n") << "Pta1"
         << "2" << QByteArray("\xEF\xBB\xBF[Magazzino]\r\nPta1=2\r\n");
     QTest::newRow("Windows-1252 file keeps its encoding and its other bytes")
-        << QByteArray("[Altro]\r\nX=Caff\xE8 \x80\r\n") << "Articolo1" << QString::fromUtf8("Caffè €")
-        << QByteArray("[Altro]\r\nX=Caff\xE8 \x80\r\n\r\n[Magazzino]\r\nArticolo1=Caff\xE8 \x80\r\n");
+        << QByteArray("[Altro]\r\nX=Caff\xE8 \x80\r\n") << "Articolo1"
+        << QString::fromUtf8("Caffè €")
+        << QByteArray(
+               "[Altro]\r\nX=Caff\xE8 \x80\r\n\r\n[Magazzino]\r\nArticolo1=Caff\xE8 \x80\r\n");
     QTest::newRow("Windows-1252 file given a letter beyond it becomes UTF-8")
         << QByteArray("[Altro]\r\nX=Caff\xE8\r\n") << "Articolo1" << QString::fromUtf8("Łódź")
-        << QByteArray("[Altro]\r\nX=Caff\xC3\xA8\r\n\r\n[Magazzino]\r\nArticolo1=\xC5\x81\xC3\xB3" "d\xC5\xBA\r\n");
+        << QByteArray("[Altro]\r\nX=Caff\xC3\xA8\r\n\r\n[Magazzino]\r\nArticolo1=\xC5\x81\xC3\xB3"
+                      "d\xC5\xBA\r\n");
     QTest::newRow("value with blanks at its ends quoted")
         << QByteArray("<missing>") << "Articolo1"
         << " Filo " << QByteArray("[Magazzino]\r\nArticolo1=\" Filo \"\r\n");

@@ -1,7 +1,7 @@
 // The route search engine on small warehouses written as tables: its helpers, its texts, its
 // choice of the best route, its counters and its messages.
-#include "Main/modello.h"
-#include "Main/ricerca.h"
+#include "core/model/modello.h"
+#include "core/search/ricerca.h"
 #include "support/magazzinoprova.h"
 
 #include <QTest>
@@ -47,8 +47,14 @@ struct Utente
         RicercaCallbacks cb;
         cb.dispatch = [] {};
         cb.abbandona = [] { return false; };
-        cb.lottoMancante = [this](const QString& t) { errori << t; return rispondi(); };
-        cb.messaggioPasso = [this](const QString& t) { passi << t; return rispondi(); };
+        cb.lottoMancante = [this](const QString& t) {
+            errori << t;
+            return rispondi();
+        };
+        cb.messaggioPasso = [this](const QString& t) {
+            passi << t;
+            return rispondi();
+        };
         cb.passoPasso = [this] { return passoPasso; };
         cb.prelievi = [lista] { return lista; };
         cb.miglioramento = [this](const QString& t) { label1 = t; };
@@ -158,7 +164,10 @@ void TestRicerca::indiceLuogo()
     QFETCH(QString, nome);
     QFETCH(int, q);
     QFETCH(int, atteso);
-    Magazzino w({{"Vite", 1, 1, 1}, {"Filo", 1, 1, 2}, {"Dado", 1, 1, 3}, {"filo", 1, 1, 4},
+    Magazzino w({{"Vite", 1, 1, 1},
+                 {"Filo", 1, 1, 2},
+                 {"Dado", 1, 1, 3},
+                 {"filo", 1, 1, 4},
                  {"Filo", 2, 1, 5}},
                 {}, {}, {});
     QCOMPARE(IndiceLuogo(w.m, nome, q), atteso);
@@ -253,12 +262,12 @@ void TestRicerca::bestRoute_data()
     // Along row 1: trolley at column 1, A at 2, B at 9, C at 5, exit at 10.
     QTest::newRow("unique shortest order at rank 2 (first, third, second)")
         << QList<Lotto>{{"A", 1, 1, 2}, {"B", 1, 1, 9}, {"C", 1, 1, 5}}
-        << QStringList{"A", "B", "C"} << QPoint(1, 1) << QPoint(10, 1)
-        << QList<qint16>{1, 3, 2} << "=9 case";
+        << QStringList{"A", "B", "C"} << QPoint(1, 1) << QPoint(10, 1) << QList<qint16>{1, 3, 2}
+        << "=9 case";
     // Both orders of two stops on one column are equally long: the first measured stays.
     QTest::newRow("tie between orders keeps the first measured")
-        << QList<Lotto>{{"A", 1, 5, 3}, {"B", 1, 5, 7}} << QStringList{"A", "B"}
-        << QPoint(5, 1) << QPoint(5, 1) << QList<qint16>{1, 2} << "=16 case";
+        << QList<Lotto>{{"A", 1, 5, 3}, {"B", 1, 5, 7}} << QStringList{"A", "B"} << QPoint(5, 1)
+        << QPoint(5, 1) << QList<qint16>{1, 2} << "=16 case";
     QTest::newRow("tie between lots keeps the first combination")
         << QList<Lotto>{{"A", 1, 2, 4}, {"A", 2, 4, 2}} << QStringList{"A"} << QPoint(1, 1)
         << QPoint(5, 5) << QList<qint16>{1} << "=8 case";
@@ -276,8 +285,8 @@ void TestRicerca::bestRoute_data()
         << QList<qint16>{4, 6, 2, 8, 5, 3, 7, 1} << "=9 case";
     QTest::newRow("ten items: the one straight walk")
         << QList<Lotto>{{"J", 1, 2, 10}, {"C", 1, 2, 3}, {"F", 1, 2, 6}, {"A", 1, 2, 1},
-                        {"E", 1, 2, 5}, {"B", 1, 2, 2}, {"G", 1, 2, 7}, {"D", 1, 2, 4},
-                        {"I", 1, 2, 9}, {"H", 1, 2, 8}}
+                        {"E", 1, 2, 5},  {"B", 1, 2, 2}, {"G", 1, 2, 7}, {"D", 1, 2, 4},
+                        {"I", 1, 2, 9},  {"H", 1, 2, 8}}
         << QStringList{"J", "C", "F", "A", "E", "B", "G", "D", "I", "H"} << QPoint(1, 1)
         << QPoint(10, 3) << QList<qint16>{4, 6, 2, 8, 5, 3, 7, 10, 9, 1} << "";
 }
@@ -410,8 +419,8 @@ void TestRicerca::refused_data()
     QTest::newRow("combinations not the product") << QList<int>{2, 1} << 3 << "combinazioni";
     QTest::newRow("more lots than locations would flood with messages")
         << QList<int>{2, 3} << 6 << "contengono sono 1";
-    QTest::newRow("more lots than locations, far beyond") << QList<int>{32767} << 32767
-                                                          << "32767 partite";
+    QTest::newRow("more lots than locations, far beyond")
+        << QList<int>{32767} << 32767 << "32767 partite";
 }
 
 void TestRicerca::refused()
@@ -442,10 +451,11 @@ void TestRicerca::stepByStepMessages()
     Utente u;
     u.passoPasso = true;
     u.cerca(w);
-    QCOMPARE(u.passi, (QStringList{
-                          "A,pta 1 /riga=1 ,col=3\r\nB,pta 1 /riga=1 ,col=2\r\n=5 case Minimo=30000",
-                          "B,pta 1 /riga=1 ,col=2\r\nA,pta 1 /riga=1 ,col=3\r\n=3 case Minimo=5",
-                      }));
+    QCOMPARE(u.passi,
+             (QStringList{
+                 "A,pta 1 /riga=1 ,col=3\r\nB,pta 1 /riga=1 ,col=2\r\n=5 case Minimo=30000",
+                 "B,pta 1 /riga=1 ,col=2\r\nA,pta 1 /riga=1 ,col=3\r\n=3 case Minimo=5",
+             }));
     QCOMPARE(w.m.PercorsoMigliore[1], 2);
 }
 

@@ -1,10 +1,10 @@
 // The engine against the step-by-step procedure on a few thousand random warehouses: everything
 // a user can see (labels, messages and what the labels showed meanwhile, the model after the
 // search) must be the same.
-#include "Main/modello.h"
-#include "Main/ricerca.h"
-#include "support/magazzinoprova.h"
+#include "core/model/modello.h"
+#include "core/search/ricerca.h"
 #include "ricercaletterale.h"
+#include "support/magazzinoprova.h"
 
 #include <QTest>
 #include <array>
@@ -44,9 +44,9 @@ struct Caso
     Modello m;
     QStringList lista;
     bool passoPasso = false;
-    int annullaAl = -1;   // the message answered Cancel, -1 for none
-    int cambiaAl = -1;    // the message during which the user changes things
-    int cambiamento = 0;  // what: 0 moves the trolley, 1 the exit, 2 toggles "Passo-Passo"
+    int annullaAl = -1;  // the message answered Cancel, -1 for none
+    int cambiaAl = -1;   // the message during which the user changes things
+    int cambiamento = 0; // what: 0 moves the trolley, 1 the exit, 2 toggles "Passo-Passo"
     QPoint nuovaCella;
 
     explicit Caso(quint32 seme)
@@ -54,7 +54,7 @@ struct Caso
         std::mt19937 g(seme);
         auto tra = [&g](int a, int b) { return std::uniform_int_distribution<int>(a, b)(g); };
         m.creaLocazioni();
-        static const QStringList nomi{"Filo", "Vite", "Dado", "Perno", "Bullone",
+        static const QStringList nomi{"Filo",   "Vite",     "Dado",   "Perno", "Bullone",
                                       "Chiodo", "Rondella", "Dado 2", "Staffa"};
         passoPasso = tra(0, 4) == 0;
         const int n = tra(1, passoPasso ? 3 : 7);
@@ -80,8 +80,8 @@ struct Caso
             else if (const int x = tra(0, 5); x == 0)
                 r.Articolo = nomi.at(tra(0, int(nomi.size()) - 1));
             else if (x <= 2)
-                r.Articolo = tra(0, 4) == 0 ? scelti.at(tra(0, n - 1)).toLower()
-                                            : scelti.at(tra(0, n - 1));
+                r.Articolo =
+                    tra(0, 4) == 0 ? scelti.at(tra(0, n - 1)).toLower() : scelti.at(tra(0, n - 1));
             r.Pta = qint16(tra(-2, 20));
             const QPoint c = cella();
             r.Col = qint16(c.x());

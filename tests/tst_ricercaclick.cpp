@@ -1,9 +1,9 @@
 // "&Ricerca" clicked for real in the main window: the search's labels, messages, buttons and
 // timer, and the typical run up to the end of the playback.
-#include "Comune/captionlabel.h"
-#include "Comune/dialogs.h"
-#include "Comune/stringgrid.h"
-#include "Main/modello.h"
+#include "app/Comune/captionlabel.h"
+#include "app/Comune/dialogs.h"
+#include "app/Comune/stringgrid.h"
+#include "core/model/modello.h"
 #include "programma.h"
 #include "support/magazzinoprova.h"
 
@@ -34,9 +34,15 @@ void prepara(Programma& p, const QList<Lotto>& lotti, const QStringList& lista, 
     p.main->StatoAvvio();
 }
 
-QTimer* timer1(const Programma& p) { return p.main->findChild<QTimer*>(QStringLiteral("Timer1")); }
+QTimer* timer1(const Programma& p)
+{
+    return p.main->findChild<QTimer*>(QStringLiteral("Timer1"));
+}
 
-void clickRicerca(const Programma& p) { QTest::mouseClick(p.button("Ricerca"), Qt::LeftButton); }
+void clickRicerca(const Programma& p)
+{
+    QTest::mouseClick(p.button("Ricerca"), Qt::LeftButton);
+}
 
 } // namespace
 

@@ -1,7 +1,7 @@
 // The playback, tick by tick: the trolley's steps, the timer's intervals, the marks it leaves
 // and the end of the walk. Ticks are the real timer's timeout signal, raised by the test.
-#include "Comune/stringgrid.h"
-#include "Main/modello.h"
+#include "app/Comune/stringgrid.h"
+#include "core/model/modello.h"
 #include "programma.h"
 
 #include <QAbstractButton>
@@ -11,7 +11,10 @@
 
 namespace {
 
-QTimer* timer1(const Programma& p) { return p.main->findChild<QTimer*>(QStringLiteral("Timer1")); }
+QTimer* timer1(const Programma& p)
+{
+    return p.main->findChild<QTimer*>(QStringLiteral("Timer1"));
+}
 
 // A finished search: the stops at the given cells (one record each, in visiting order), the
 // map drawn, Passo 1, the first target set, the buttons disabled and the timer started.
@@ -40,7 +43,10 @@ void dopoLaRicerca(Programma& p, QPoint carrello, const QList<QPoint>& tappe, QP
     timer1(p)->start();
 }
 
-void tick(const Programma& p) { QMetaObject::invokeMethod(timer1(p), "timeout"); }
+void tick(const Programma& p)
+{
+    QMetaObject::invokeMethod(timer1(p), "timeout");
+}
 
 } // namespace
 
@@ -92,7 +98,8 @@ void TestRiproduzione::walk()
     // trolley stands on it).
     QMap<QPair<int, int>, QString> prima;
     for (const QPoint& t : tappe)
-        prima.insert({t.x(), t.y()}, t == carrello ? QStringLiteral("sotto") : p.grid()->cell(t.x(), t.y()));
+        prima.insert({t.x(), t.y()},
+                     t == carrello ? QStringLiteral("sotto") : p.grid()->cell(t.x(), t.y()));
     const QString sottoUscita = p.grid()->cell(uscita.x(), uscita.y());
 
     for (int i = 0; i < ticks.size(); ++i) {
@@ -110,8 +117,9 @@ void TestRiproduzione::walk()
     QVERIFY(p.button("Chiudi")->isEnabled());
     QCOMPARE(p.m().Passo, tappe.size() + 2);
     QCOMPARE(p.m().TestoSotto.text(),
-             tappe.last() == uscita ? QStringLiteral("Prelievo ") + prima.value({uscita.x(), uscita.y()})
-                                    : sottoUscita);
+             tappe.last() == uscita
+                 ? QStringLiteral("Prelievo ") + prima.value({uscita.x(), uscita.y()})
+                 : sottoUscita);
     // Every stop the trolley left carries one "Prelievo " per visit in front of its old text.
     for (auto it = prima.cbegin(); it != prima.cend(); ++it) {
         const QPoint cella(it.key().first, it.key().second);

@@ -1,4 +1,4 @@
-#include "Comune/shortstring.h"
+#include "core/text/shortstring.h"
 
 #include <QTest>
 
@@ -18,7 +18,8 @@ void TestShortString::cutsAt255Characters_data()
     QTest::addColumn<QString>("expected");
 
     const QString a255(255, u'a');
-    QTest::newRow("short text unchanged") << "Filo 1" << "Filo 1";
+    QTest::newRow("short text unchanged") << "Filo 1"
+                                          << "Filo 1";
     QTest::newRow("exactly 255 unchanged") << a255 << a255;
     QTest::newRow("256 loses the last") << a255 + u'b' << a255;
     // Accented letters are one character each, however many bytes UTF-8 gives them.

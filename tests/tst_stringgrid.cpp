@@ -1,5 +1,5 @@
-#include "Comune/apperror.h"
-#include "Comune/stringgrid.h"
+#include "app/Comune/stringgrid.h"
+#include "core/text/apperror.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -109,11 +109,16 @@ void TestStringGrid::selectionEvent_data()
     QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
     QTest::addColumn<bool>("raised");
 
-    QTest::newRow("left press on map cell") << 7 << 3 << Qt::LeftButton << Qt::KeyboardModifiers() << true;
-    QTest::newRow("header row selects nothing") << 7 << 0 << Qt::LeftButton << Qt::KeyboardModifiers() << false;
-    QTest::newRow("header column selects nothing") << 0 << 3 << Qt::LeftButton << Qt::KeyboardModifiers() << false;
-    QTest::newRow("shift only widens the range") << 7 << 3 << Qt::LeftButton << Qt::KeyboardModifiers(Qt::ShiftModifier) << false;
-    QTest::newRow("right button never selects") << 7 << 3 << Qt::RightButton << Qt::KeyboardModifiers() << false;
+    QTest::newRow("left press on map cell")
+        << 7 << 3 << Qt::LeftButton << Qt::KeyboardModifiers() << true;
+    QTest::newRow("header row selects nothing")
+        << 7 << 0 << Qt::LeftButton << Qt::KeyboardModifiers() << false;
+    QTest::newRow("header column selects nothing")
+        << 0 << 3 << Qt::LeftButton << Qt::KeyboardModifiers() << false;
+    QTest::newRow("shift only widens the range")
+        << 7 << 3 << Qt::LeftButton << Qt::KeyboardModifiers(Qt::ShiftModifier) << false;
+    QTest::newRow("right button never selects")
+        << 7 << 3 << Qt::RightButton << Qt::KeyboardModifiers() << false;
 }
 
 void TestStringGrid::selectionEvent()

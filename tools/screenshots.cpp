@@ -3,12 +3,12 @@
 //
 //   quarvento_screens <output folder>
 
-#include "Comune/appsetup.h"
-#include "Comune/stringgrid.h"
-#include "Imposta/timposta_f.h"
-#include "Lista/tlista_f.h"
-#include "Main/modello.h"
-#include "Main/tmain_f.h"
+#include "app/Comune/appsetup.h"
+#include "app/Comune/stringgrid.h"
+#include "app/Imposta/timposta_f.h"
+#include "app/Lista/tlista_f.h"
+#include "app/Main/tmain_f.h"
+#include "core/model/modello.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -34,8 +34,7 @@ void save(QWidget* window, const QString& name)
     qInfo("%s", qPrintable(path));
 }
 
-template <typename T = QAbstractButton>
-T* child(QWidget* window, const char* name)
+template <typename T = QAbstractButton> T* child(QWidget* window, const char* name)
 {
     T* w = window->findChild<T*>(QString::fromLatin1(name));
     if (!w)
@@ -89,6 +88,11 @@ int main(int argc, char* argv[])
     TMain_F mainWindow;
     TImposta_F imposta(&mainWindow);
     TLista_F lista(&mainWindow);
+    // The program draws its demonstration quantities afresh in every run; the pictures take
+    // the same ones every time, so that they change only when the program does.
+    GeneratoreQuantita quantita(20261224);
+    for (int r = 1; r <= NumLocazioni; ++r)
+        imposta.grid()->setCell(5, r, QString::number(quantita()));
     mainWindow.setWindowState(Qt::WindowNoState);
     mainWindow.resize(760, 500);
     mainWindow.show();

@@ -1,4 +1,4 @@
-#include "dialogs.h"
+#include "app/Comune/dialogs.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -15,7 +15,8 @@ QStringList qtFilters(const QString& filter)
     const QStringList parts = filter.split(u'|');
     QStringList filters;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
-        filters << QStringLiteral("%1 (%2)").arg(parts.at(i), QString(parts.at(i + 1)).replace(u';', u' '));
+        filters << QStringLiteral("%1 (%2)").arg(parts.at(i),
+                                                 QString(parts.at(i + 1)).replace(u';', u' '));
     return filters;
 }
 
@@ -36,8 +37,8 @@ public:
                                                        : QMessageBox::Warning);
         QAbstractButton* cancel = nullptr;
         for (MessageButton b : buttons) {
-            QPushButton* button = box.addButton(b == MessageButton::Ok ? QMessageBox::Ok
-                                                                       : QMessageBox::Cancel);
+            QPushButton* button =
+                box.addButton(b == MessageButton::Ok ? QMessageBox::Ok : QMessageBox::Cancel);
             if (b == MessageButton::Cancel)
                 cancel = button;
         }
@@ -91,7 +92,10 @@ Dialogs& Dialogs::current()
     return real;
 }
 
-void Dialogs::install(Dialogs* dialogs) { g_installed = dialogs; }
+void Dialogs::install(Dialogs* dialogs)
+{
+    g_installed = dialogs;
+}
 
 MessageButton showMessage(const QString& text, MessageType type, const MessageButtons& buttons)
 {
@@ -107,6 +111,12 @@ void requestQuit()
     QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
 }
 
-bool quitRequested() { return g_quitRequested; }
+bool quitRequested()
+{
+    return g_quitRequested;
+}
 
-void clearQuitRequest() { g_quitRequested = false; }
+void clearQuitRequest()
+{
+    g_quitRequested = false;
+}

@@ -15,8 +15,8 @@ using MessageButtons = QList<MessageButton>;
 // A file dialog's settings, kept between runs as a dialog component keeps them.
 struct FileDialogSettings
 {
-    QString defaultExt; // added to a typed name without a suffix, e.g. "mag"
-    QString filter;     // "Description|pattern|Description|pattern|..."
+    QString defaultExt;  // added to a typed name without a suffix, e.g. "mag"
+    QString filter;      // "Description|pattern|Description|pattern|..."
     int filterIndex = 1; // the choice preselected, counted from 1
     QString fileName;    // the name the dialog opens with; the confirmed name afterwards
 };

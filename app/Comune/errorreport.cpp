@@ -1,8 +1,8 @@
 #include "errorreport.h"
 
-#include "apperror.h"
-#include "apptitle.h"
-#include "dialogs.h"
+#include "app/Comune/dialogs.h"
+#include "core/text/apperror.h"
+#include "core/text/apptitle.h"
 
 #include <QApplication>
 #include <exception>

@@ -13,8 +13,7 @@ void reportCurrentException() noexcept;
 // Runs an event handler so that no exception leaves it: an error ends the handler where it was
 // raised, what the handler did before stays done, and the error is reported. Every handler is
 // entered through this, so no exception ever crosses Qt's event dispatch.
-template <typename F>
-void guarded(F&& handler) noexcept
+template <typename F> void guarded(F&& handler) noexcept
 {
     try {
         std::forward<F>(handler)();
@@ -24,8 +23,7 @@ void guarded(F&& handler) noexcept
 }
 
 // A slot that runs method of object through guarded(), for connect().
-template <typename T>
-auto handler(T* object, void (T::*method)())
+template <typename T> auto handler(T* object, void (T::*method)())
 {
     return [object, method] { guarded([&] { (object->*method)(); }); };
 }

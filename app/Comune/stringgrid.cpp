@@ -1,6 +1,6 @@
 #include "stringgrid.h"
 
-#include "apperror.h"
+#include "core/text/apperror.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -113,14 +113,35 @@ StringGrid::StringGrid(QWidget* parent) : QTableView(parent), m_model(new String
     setEditing(false);
 }
 
-void StringGrid::setColCount(int count) { m_model->setSize(count, m_model->gridRowCount()); }
-void StringGrid::setRowCount(int count) { m_model->setSize(m_model->colCount(), count); }
+void StringGrid::setColCount(int count)
+{
+    m_model->setSize(count, m_model->gridRowCount());
+}
+void StringGrid::setRowCount(int count)
+{
+    m_model->setSize(m_model->colCount(), count);
+}
 
-int StringGrid::defaultColWidth() const { return horizontalHeader()->defaultSectionSize(); }
-void StringGrid::setDefaultColWidth(int width) { horizontalHeader()->setDefaultSectionSize(width); }
-int StringGrid::defaultRowHeight() const { return verticalHeader()->defaultSectionSize(); }
-void StringGrid::setDefaultRowHeight(int height) { verticalHeader()->setDefaultSectionSize(height); }
-void StringGrid::setColWidth(int col, int width) { horizontalHeader()->resizeSection(col, width); }
+int StringGrid::defaultColWidth() const
+{
+    return horizontalHeader()->defaultSectionSize();
+}
+void StringGrid::setDefaultColWidth(int width)
+{
+    horizontalHeader()->setDefaultSectionSize(width);
+}
+int StringGrid::defaultRowHeight() const
+{
+    return verticalHeader()->defaultSectionSize();
+}
+void StringGrid::setDefaultRowHeight(int height)
+{
+    verticalHeader()->setDefaultSectionSize(height);
+}
+void StringGrid::setColWidth(int col, int width)
+{
+    horizontalHeader()->resizeSection(col, width);
+}
 
 void StringGrid::setEditing(bool editing)
 {
@@ -176,15 +197,15 @@ void StringGrid::mouseDoubleClickEvent(QMouseEvent* event)
 void StringGrid::keyPressEvent(QKeyEvent* event)
 {
     static const QHash<int, CursorAction> actions = {
-        {Qt::Key_Up, MoveUp},         {Qt::Key_Down, MoveDown},       {Qt::Key_Left, MoveLeft},
-        {Qt::Key_Right, MoveRight},   {Qt::Key_Home, MoveHome},       {Qt::Key_End, MoveEnd},
+        {Qt::Key_Up, MoveUp},         {Qt::Key_Down, MoveDown},         {Qt::Key_Left, MoveLeft},
+        {Qt::Key_Right, MoveRight},   {Qt::Key_Home, MoveHome},         {Qt::Key_End, MoveEnd},
         {Qt::Key_PageUp, MovePageUp}, {Qt::Key_PageDown, MovePageDown},
     };
     const auto action = actions.constFind(event->key());
     if (action != actions.constEnd() && !(event->modifiers() & Qt::ShiftModifier)) {
         const QModelIndex next = moveCursor(*action, event->modifiers());
-        if (next.isValid() && !StringGridModel::isFixed(next.column(), next.row())
-            && !askSelect(next)) {
+        if (next.isValid() && !StringGridModel::isFixed(next.column(), next.row()) &&
+            !askSelect(next)) {
             event->accept();
             return;
         }

@@ -2,12 +2,12 @@
 
 #include "ui_Imposta_F.h"
 
-#include "Comune/apptitle.h"
-#include "Comune/conversion.h"
-#include "Comune/errorreport.h"
-#include "Comune/shortstring.h"
-#include "Comune/stringgrid.h"
-#include "Main/modello.h"
+#include "app/Comune/errorreport.h"
+#include "app/Comune/stringgrid.h"
+#include "core/model/modello.h"
+#include "core/text/apptitle.h"
+#include "core/text/conversion.h"
+#include "core/text/shortstring.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

@@ -2,9 +2,9 @@
 
 #include "ui_Lista_F.h"
 
-#include "Comune/apptitle.h"
-#include "Comune/errorreport.h"
-#include "Main/modello.h"
+#include "app/Comune/errorreport.h"
+#include "core/model/modello.h"
+#include "core/text/apptitle.h"
 
 #include <QCollator>
 #include <QKeyEvent>

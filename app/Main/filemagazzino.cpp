@@ -2,100 +2,36 @@
 // "Magazzino" of an initialisation file; everything else in the file is left as it was.
 #include "tmain_f.h"
 
-#include "Comune/conversion.h"
-#include "Comune/dialogs.h"
-#include "Comune/shortstring.h"
-#include "Lista/tlista_f.h"
-#include "Main/modello.h"
-#include "Main/profilo.h"
+#include "app/Comune/dialogs.h"
+#include "app/Lista/tlista_f.h"
+#include "core/file/magazzino.h"
+#include "core/file/profilo.h"
+#include "core/model/modello.h"
 
 #include <QListWidget>
+#include <QScopeGuard>
 
 namespace {
 
-const QString Sezione = QStringLiteral("Magazzino");
-
-// Values are read up to the length of the model's texts.
-constexpr qsizetype LunghezzaValore = ShortString::MaxLength + 1;
-
-QString chiave(const char* stem, int number)
+QStringList testiListaPrelievo()
 {
-    return QString::fromLatin1(stem) + intToStr(number);
-}
-
-// A number is written when it is above 0; otherwise its key goes, so that a marker removed
-// since an earlier save into the same file does not come back on loading.
-void scriviPositivo(ProfileFile& file, const QString& key, qint16 value)
-{
-    if (value > 0)
-        file.setValue(Sezione, key, intToStr(value));
-    else
-        file.remove(Sezione, key);
-}
-
-void scriviLocazioni(ProfileFile& file)
-{
-    static const char* const Campi[] = {"Articolo", "Pta", "Riga", "Col", "Qta"};
-    for (int i = 1; i <= NumLocazioni; ++i) {
-        const TLocazione& l = *modello().Locazioni[i];
-        if (l.Articolo.isEmpty()) {
-            for (const char* campo : Campi)
-                file.remove(Sezione, chiave(campo, i));
-            continue;
-        }
-        file.setValue(Sezione, chiave("Articolo", i), l.Articolo);
-        file.setValue(Sezione, chiave("Pta", i), intToStr(l.Pta));
-        file.setValue(Sezione, chiave("Riga", i), intToStr(l.Riga));
-        file.setValue(Sezione, chiave("Col", i), intToStr(l.Col));
-        file.setValue(Sezione, chiave("Qta", i), intToStr(l.Qta));
-    }
-}
-
-// Positions 0 to the list's length - 1 are written, the rest up to the last one a load reads
-// are removed: a longer list saved earlier into the same file must not come back.
-void scriviListaPrelievo(ProfileFile& file)
-{
+    QStringList testi;
     const QListWidget* lista = Lista_F->DstList();
-    for (int k = 0; k < NumLocazioni; ++k) {
-        if (k < lista->count()) {
-            file.setValue(Sezione, chiave("ListaPrelievo", k), lista->item(k)->text());
-            file.setValue(Sezione, chiave("PartiteListaPrelievo", k),
-                          intToStr(modello().PartiteLista[k + 1]));
-        } else {
-            file.remove(Sezione, chiave("ListaPrelievo", k));
-            file.remove(Sezione, chiave("PartiteListaPrelievo", k));
-        }
-    }
+    for (int k = 0; k < lista->count(); ++k)
+        testi << lista->item(k)->text();
+    return testi;
 }
 
-qint16 leggiIntero(const ProfileFile& file, const QString& key)
+// The pick list as the load read it, each entry with its lot count once that was read.
+void riempiListaPrelievo(const std::vector<VoceLista>& voci)
 {
-    const std::optional<QString> v = file.value(Sezione, key);
-    return v ? qint16(profileInt(*v)) : qint16(0);
-}
-
-QString leggiTesto(const ProfileFile& file, const QString& key, const QString& defaultValue)
-{
-    return profileCut(file.value(Sezione, key).value_or(defaultValue), LunghezzaValore);
-}
-
-// One pick-list entry of the file, appended when present. Its lot count goes to the position
-// the entry takes in the list, so that a hand-edited file with a gap between its keys still
-// gives every entry its own count. The conversion error ends the load with the entry appended
-// and its count not stored.
-void leggiVoceLista(const ProfileFile& file, int k)
-{
-    const QString testo = leggiTesto(file, chiave("ListaPrelievo", k), QStringLiteral(" "));
-    if (testo.isEmpty() || testo.front().unicode() <= 32)
-        return;
     QListWidget* lista = Lista_F->DstList();
-    auto* voce = new QListWidgetItem(testo, lista);
-    const qint16 partite =
-        strToInt16(leggiTesto(file, chiave("PartiteListaPrelievo", k), QStringLiteral("1")));
-    voce->setData(Qt::UserRole, partite);
-    Modello& m = modello();
-    m.PartiteLista[lista->count()] = partite;
-    m.NumCombinazioni = qint16(quint16(quint32(m.NumCombinazioni) * quint32(partite)));
+    lista->clear();
+    for (const VoceLista& v : voci) {
+        auto* voce = new QListWidgetItem(v.testo, lista);
+        if (v.partite)
+            voce->setData(Qt::UserRole, *v.partite);
+    }
 }
 
 } // namespace
@@ -106,13 +42,7 @@ void TMain_F::Salva1Click()
         return;
     ProfileFile file(SaveDialog1.fileName);
     if (file.readable()) {
-        const Modello& m = modello();
-        scriviPositivo(file, QStringLiteral("ColCarrello"), m.ColCarrello);
-        scriviPositivo(file, QStringLiteral("RigaCarrello"), m.RigaCarrello);
-        scriviPositivo(file, QStringLiteral("ColUscita"), m.ColUscita);
-        scriviPositivo(file, QStringLiteral("RigaUscita"), m.RigaUscita);
-        scriviLocazioni(file);
-        scriviListaPrelievo(file);
+        salvaMagazzino(modello(), testiListaPrelievo(), file);
         if (file.commit())
             return;
     }
@@ -134,29 +64,15 @@ void TMain_F::Ricarica1Click()
         return;
     }
 
-    Modello& m = modello();
-    m.ColCarrello = leggiIntero(file, QStringLiteral("ColCarrello"));
-    m.RigaCarrello = leggiIntero(file, QStringLiteral("RigaCarrello"));
-    m.ColUscita = leggiIntero(file, QStringLiteral("ColUscita"));
-    m.RigaUscita = leggiIntero(file, QStringLiteral("RigaUscita"));
-    m.NumCombinazioni = 1;
-    Lista_F->DstList()->clear();
-
-    // Locations and pick-list entries are read in turn, so a conversion error leaves the
-    // locations read before it loaded and the later ones as they were.
-    for (int i = 1; i <= NumLocazioni; ++i) {
-        TLocazione& l = *m.Locazioni[i];
-        l.Articolo = leggiTesto(file, chiave("Articolo", i), QString());
-        if (!l.Articolo.isEmpty()) {
-            l.Pta = leggiIntero(file, chiave("Pta", i));
-            l.Riga = leggiIntero(file, chiave("Riga", i));
-            l.Col = leggiIntero(file, chiave("Col", i));
-            l.Qta = leggiIntero(file, chiave("Qta", i));
-        }
-        leggiVoceLista(file, i - 1);
+    {
+        // Also when a conversion error ends the load: the entries read up to it are in the
+        // pick list all the same.
+        std::vector<VoceLista> voci;
+        const auto riempi = qScopeGuard([&voci] { riempiListaPrelievo(voci); });
+        caricaMagazzino(file, modello(), voci);
     }
 
     RicaricaGriglia();
-    m.StatoGuida = 4;
+    modello().StatoGuida = 4;
     StatoAvvio();
 }

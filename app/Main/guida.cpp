@@ -4,9 +4,9 @@
 
 #include "ui_Main_F.h"
 
-#include "Imposta/timposta_f.h"
-#include "Lista/tlista_f.h"
-#include "Main/modello.h"
+#include "app/Imposta/timposta_f.h"
+#include "app/Lista/tlista_f.h"
+#include "core/model/modello.h"
 
 #include <QListWidget>
 
@@ -21,8 +21,8 @@ const QString HintRicerca = QStringLiteral("Premere \"Ricerca\" per sviluppare l
 bool TMain_F::ricercaPronta() const
 {
     const Modello& m = modello();
-    return m.StatoGuida >= 4 && m.ColCarrello > 0 && m.ColUscita > 0 && Lista_F
-           && Lista_F->DstList()->count() >= 1;
+    return m.StatoGuida >= 4 && m.ColCarrello > 0 && m.ColUscita > 0 && Lista_F &&
+           Lista_F->DstList()->count() >= 1;
 }
 
 void TMain_F::StatoAvvio()

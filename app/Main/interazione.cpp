@@ -3,18 +3,18 @@
 
 #include "ui_Main_F.h"
 
-#include "Comune/conversion.h"
-#include "Comune/shortstring.h"
-#include "Main/modello.h"
-#include "Main/testimappa.h"
+#include "app/Main/testimappa.h"
+#include "core/model/modello.h"
+#include "core/text/conversion.h"
+#include "core/text/shortstring.h"
 
 void TMain_F::StGrSelectCell(int col, int row, bool& canSelect)
 {
     Modello& m = modello();
     m.RigaSel = qint16(row);
     m.ColSel = qint16(col);
-    ui->Label1->setCaption(ShortString(ui->StGr->cell(col, row)) + QStringLiteral(" Riga:")
-                           + intToStr(row) + QStringLiteral(" Col:") + intToStr(col));
+    ui->Label1->setCaption(ShortString(ui->StGr->cell(col, row)) + QStringLiteral(" Riga:") +
+                           intToStr(row) + QStringLiteral(" Col:") + intToStr(col));
     canSelect = true;
 }
 
@@ -32,8 +32,8 @@ void TMain_F::lasciaCella(Marcatore marcatore)
     const qint16 altraRiga = carrello ? m.RigaUscita : m.RigaCarrello;
     ShortString& altroSotto = carrello ? m.TestoSottoUscita : m.TestoSotto;
 
-    const bool altroSopra = altraCol > 0 && altraCol == col && altraRiga == riga
-                            && altroSotto.text() == (carrello ? TestoCarrello : TestoUscita);
+    const bool altroSopra = altraCol > 0 && altraCol == col && altraRiga == riga &&
+                            altroSotto.text() == (carrello ? TestoCarrello : TestoUscita);
     if (altroSopra)
         altroSotto = sotto;
     else

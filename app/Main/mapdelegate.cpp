@@ -1,6 +1,6 @@
 #include "mapdelegate.h"
 
-#include "Main/testimappa.h"
+#include "app/Main/testimappa.h"
 
 #include <QPalette>
 

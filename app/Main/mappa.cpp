@@ -3,15 +3,15 @@
 
 #include "ui_Main_F.h"
 
-#include "Comune/conversion.h"
-#include "Comune/shortstring.h"
-#include "Main/modello.h"
-#include "Main/testimappa.h"
+#include "app/Main/testimappa.h"
+#include "core/model/modello.h"
+#include "core/text/conversion.h"
+#include "core/text/shortstring.h"
 
 ShortString testoLocazione(const TLocazione& l)
 {
-    return l.Articolo + QStringLiteral(",pta ") + intToStr(l.Pta) + u' ' + intToStr(l.Qta)
-           + QStringLiteral(" Kg.");
+    return l.Articolo + QStringLiteral(",pta ") + intToStr(l.Pta) + u' ' + intToStr(l.Qta) +
+           QStringLiteral(" Kg.");
 }
 
 void TMain_F::RicaricaGriglia()
@@ -28,7 +28,10 @@ void TMain_F::RicaricaGriglia()
         ui->StGr->setCell(m.ColUscita, m.RigaUscita, TestoUscita);
 }
 
-void TMain_F::Ridisegna1Click() { RicaricaGriglia(); }
+void TMain_F::Ridisegna1Click()
+{
+    RicaricaGriglia();
+}
 
 void TMain_F::Azzera()
 {
@@ -56,4 +59,7 @@ void TMain_F::Azzera()
     ui->Ricerca->setEnabled(false);
 }
 
-void TMain_F::Azzera1Click() { Azzera(); }
+void TMain_F::Azzera1Click()
+{
+    Azzera();
+}

@@ -3,10 +3,10 @@
 
 #include "ui_Main_F.h"
 
-#include "Comune/dialogs.h"
-#include "Lista/tlista_f.h"
-#include "Main/modello.h"
-#include "Main/ricerca.h"
+#include "app/Comune/dialogs.h"
+#include "app/Lista/tlista_f.h"
+#include "core/model/modello.h"
+#include "core/search/ricerca.h"
 
 #include <QCoreApplication>
 #include <QListWidget>

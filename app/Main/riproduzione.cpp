@@ -3,10 +3,10 @@
 
 #include "ui_Main_F.h"
 
-#include "Comune/apperror.h"
-#include "Comune/stringgrid.h"
-#include "Main/modello.h"
-#include "Main/testimappa.h"
+#include "app/Comune/stringgrid.h"
+#include "app/Main/testimappa.h"
+#include "core/model/modello.h"
+#include "core/text/apperror.h"
 
 #include <QTimer>
 

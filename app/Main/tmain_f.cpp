@@ -2,24 +2,25 @@
 
 #include "ui_Main_F.h"
 
-#include "Comune/apptitle.h"
-#include "Comune/conversion.h"
-#include "Comune/errorreport.h"
-#include "Comune/stringgrid.h"
-#include "Main/mapdelegate.h"
-#include "Main/modello.h"
+#include "app/Comune/errorreport.h"
+#include "app/Comune/stringgrid.h"
+#include "app/Main/mapdelegate.h"
+#include "core/model/modello.h"
+#include "core/text/apptitle.h"
+#include "core/text/conversion.h"
 
 #include <QContextMenuEvent>
-#include <QMouseEvent>
-#include <QWindow>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QStyle>
 #include <QTimer>
+#include <QWindow>
 
 TMain_F* Main_F = nullptr;
 
 namespace {
-const QString FileFilter = QStringLiteral("Magazzini|*.mag|Testo|*.txt|Inizializzazione|*.ini|Tutto|*.*");
+const QString FileFilter =
+    QStringLiteral("Magazzini|*.mag|Testo|*.txt|Inizializzazione|*.ini|Tutto|*.*");
 }
 
 TMain_F::TMain_F(QWidget* parent)
@@ -45,7 +46,10 @@ TMain_F::~TMain_F()
         Main_F = nullptr;
 }
 
-StringGrid* TMain_F::grid() const { return ui->StGr; }
+StringGrid* TMain_F::grid() const
+{
+    return ui->StGr;
+}
 
 void TMain_F::setupIcons()
 {
@@ -111,9 +115,15 @@ void TMain_F::FormCreate()
     setWindowState(windowState() | Qt::WindowMaximized);
 }
 
-void TMain_F::ChiudiClick() { requestQuit(); }
+void TMain_F::ChiudiClick()
+{
+    requestQuit();
+}
 
-void TMain_F::Esci1Click() { ChiudiClick(); }
+void TMain_F::Esci1Click()
+{
+    ChiudiClick();
+}
 
 void TMain_F::BitBtn1Click()
 {

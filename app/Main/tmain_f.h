@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Comune/dialogs.h"
+#include "app/Comune/dialogs.h"
 
 #include <QWidget>
 #include <memory>
@@ -75,7 +75,7 @@ private:
 
     // Route search and playback (ricercaclick.cpp, riproduzione.cpp)
     bool chiediOkAnnulla(const QString& testo, MessageType tipo); // Cancel ends the program
-    void fineRicerca();       // "&Ricerca" and "&Chiudi" usable again, no search running
+    void fineRicerca(); // "&Ricerca" and "&Chiudi" usable again, no search running
     void intervalloTimer1(int ms);
     void passoRiproduzione(); // one tick of the walk
     void fineRiproduzione();

@@ -1,13 +1,16 @@
 #include "ricercaletterale.h"
 
-#include "Comune/conversion.h"
-#include "Main/modello.h"
+#include "core/model/modello.h"
+#include "core/text/conversion.h"
 
 #include <array>
 
 namespace {
 
-bool abbandona(const RicercaCallbacks& cb) { return cb.abbandona && cb.abbandona(); }
+bool abbandona(const RicercaCallbacks& cb)
+{
+    return cb.abbandona && cb.abbandona();
+}
 
 } // namespace
 
@@ -32,7 +35,8 @@ RisultatoRicerca ricercaLetterale(Modello& m, const RicercaCallbacks& cb)
         const QStringList lista = cb.prelievi();
         if (QString motivo = verificaRicerca(m, lista); !motivo.isEmpty())
             return {EsitoRicerca::Rifiutata, false,
-                    QStringLiteral("La lista di prelievo è cambiata durante la ricerca. ") + motivo};
+                    QStringLiteral("La lista di prelievo è cambiata durante la ricerca. ") +
+                        motivo};
 
         qint32 P = 1;
         for (int j = 1; j <= lista.size(); ++j) {
@@ -47,9 +51,9 @@ RisultatoRicerca ricercaLetterale(Modello& m, const RicercaCallbacks& cb)
             const qint16 luogo = IndiceLuogo(m, lista.at(j - 1), q);
             if (luogo == -1) {
                 valido[std::size_t(j)] = false;
-                const QString testo = QStringLiteral("Errore: Articolo :") + intToStr(j - 1)
-                                      + QStringLiteral(") ") + lista.at(j - 1)
-                                      + QStringLiteral(" Numero partita") + intToStr(q);
+                const QString testo = QStringLiteral("Errore: Articolo :") + intToStr(j - 1) +
+                                      QStringLiteral(") ") + lista.at(j - 1) +
+                                      QStringLiteral(" Numero partita") + intToStr(q);
                 if (!cb.lottoMancante(ShortString(testo)) || abbandona(cb))
                     return {EsitoRicerca::Annullata, false, {}};
             } else {
@@ -94,7 +98,8 @@ RisultatoRicerca ricercaLetterale(Modello& m, const RicercaCallbacks& cb)
             testo += QStringLiteral(" case");
 
             if (cb.passoPasso()) {
-                const ShortString messaggio = testo + QStringLiteral(" Minimo=") + intToStr(migliore);
+                const ShortString messaggio =
+                    testo + QStringLiteral(" Minimo=") + intToStr(migliore);
                 if (!cb.messaggioPasso(messaggio) || abbandona(cb))
                     return {EsitoRicerca::Annullata, false, {}};
             }

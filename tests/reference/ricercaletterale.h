@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Main/ricerca.h"
+#include "core/search/ricerca.h"
 
 // The route search step by step as the program's procedure states it, with no shortcut: every
 // lot combination dispatches pending events, every order rank dispatches them again, decodes

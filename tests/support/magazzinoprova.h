@@ -2,7 +2,7 @@
 
 // Small warehouses for tests, written as tables of lots. Header-only and toolkit-free, so the
 // engine's tests use it without a window.
-#include "Main/modello.h"
+#include "core/model/modello.h"
 
 #include <QList>
 #include <QPoint>

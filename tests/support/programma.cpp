@@ -1,8 +1,8 @@
 #include "programma.h"
 
-#include "Comune/captionlabel.h"
-#include "Comune/stringgrid.h"
-#include "Main/modello.h"
+#include "app/Comune/captionlabel.h"
+#include "app/Comune/stringgrid.h"
+#include "core/model/modello.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -32,9 +32,15 @@ Programma::~Programma()
     clearQuitRequest();
 }
 
-Modello& Programma::m() const { return modello(); }
+Modello& Programma::m() const
+{
+    return modello();
+}
 
-StringGrid* Programma::grid() const { return main->grid(); }
+StringGrid* Programma::grid() const
+{
+    return main->grid();
+}
 
 QAbstractButton* Programma::button(const char* name) const
 {
@@ -52,7 +58,10 @@ QString Programma::label(const char* name) const
     return l ? l->caption() : QStringLiteral("<no label %1>").arg(QString::fromLatin1(name));
 }
 
-QString Programma::hint() const { return grid()->toolTip(); }
+QString Programma::hint() const
+{
+    return grid()->toolTip();
+}
 
 QPoint Programma::cellCentre(int col, int row) const
 {

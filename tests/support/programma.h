@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Imposta/timposta_f.h"
-#include "Lista/tlista_f.h"
-#include "Main/tmain_f.h"
+#include "app/Imposta/timposta_f.h"
+#include "app/Lista/tlista_f.h"
+#include "app/Main/tmain_f.h"
 #include "scripteddialogs.h"
 
 #include <functional>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Comune/dialogs.h"
+#include "app/Comune/dialogs.h"
 
 #include <QList>
 #include <QQueue>
@@ -25,11 +25,11 @@ public:
     ~ScriptedDialogs() override { Dialogs::install(nullptr); }
 
     QList<Message> messages;
-    QQueue<MessageButton> answers;             // the next message's answer
+    QQueue<MessageButton> answers;                 // the next message's answer
     std::function<void(const Message&)> onMessage; // runs while a message is "open"
 
-    QList<FileDialogSettings> fileDialogs;     // the settings each file dialog opened with
-    QQueue<std::optional<QString>> files;      // the next file dialog's answer; nullopt cancels
+    QList<FileDialogSettings> fileDialogs; // the settings each file dialog opened with
+    QQueue<std::optional<QString>> files;  // the next file dialog's answer; nullopt cancels
 
     MessageButton message(QWidget*, const QString& caption, const QString& text, MessageType type,
                           const MessageButtons& buttons) override;

@@ -4,7 +4,10 @@
 #include <QtGlobal>
 
 // Number to text: decimal, a leading "-" when negative, no leading zeros, no grouping.
-inline QString intToStr(qint64 value) { return QString::number(value); }
+inline QString intToStr(qint64 value)
+{
+    return QString::number(value);
+}
 
 // The strict text-to-integer conversion used for every number the user types or a file holds:
 // leading blanks are skipped, an optional "+" or "-" follows, then decimal digits or "$" and

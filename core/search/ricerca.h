@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Comune/shortstring.h"
+#include "core/text/shortstring.h"
 
 #include <QString>
 #include <QStringList>
@@ -59,13 +59,13 @@ QString verificaRicerca(const Modello& m, const QStringList& prelievi);
 // search, never from inside another callback.
 struct RicercaCallbacks
 {
-    std::function<void()> dispatch;                  // handle pending events
-    std::function<bool()> abbandona;                 // true once the program is ending
-    std::function<bool(const QString&)> lottoMancante; // error message, OK (true) or Cancel
+    std::function<void()> dispatch;                     // handle pending events
+    std::function<bool()> abbandona;                    // true once the program is ending
+    std::function<bool(const QString&)> lottoMancante;  // error message, OK (true) or Cancel
     std::function<bool(const QString&)> messaggioPasso; // step message, OK (true) or Cancel
-    std::function<bool()> passoPasso;                // is step-by-step mode ticked
-    std::function<QStringList()> prelievi;           // the pick list's texts, in list order
-    std::function<void(const QString&)> miglioramento; // a shorter route's text, for Label1
+    std::function<bool()> passoPasso;                   // is step-by-step mode ticked
+    std::function<QStringList()> prelievi;              // the pick list's texts, in list order
+    std::function<void(const QString&)> miglioramento;  // a shorter route's text, for Label1
 };
 
 enum class EsitoRicerca {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Comune/array1.h"
-#include "Main/locazione.h"
+#include "core/model/array1.h"
+#include "core/model/locazione.h"
 
 #include <QStringView>
 

@@ -1,15 +1,15 @@
 #include "ricerca.h"
 
-#include "Comune/conversion.h"
-#include "Main/modello.h"
+#include "core/model/modello.h"
+#include "core/text/conversion.h"
 
 #include <QElapsedTimer>
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <climits>
-#include <utility>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 int Distanza(int colA, int rigaA, int colB, int rigaB)
@@ -70,9 +70,9 @@ ShortString testoPercorso(const Modello& m, const qint16* tappe, int n, int lung
     QString testo;
     for (int l = 0; l < n && testo.size() <= ShortString::MaxLength; ++l) {
         const TLocazione& r = *m.Locazioni[tappe[l]];
-        testo += r.Articolo.text() + QStringLiteral(",pta ") + intToStr(r.Pta)
-                 + QStringLiteral(" /riga=") + intToStr(r.Riga) + QStringLiteral(" ,col=")
-                 + intToStr(r.Col) + QStringLiteral("\r\n");
+        testo += r.Articolo.text() + QStringLiteral(",pta ") + intToStr(r.Pta) +
+                 QStringLiteral(" /riga=") + intToStr(r.Riga) + QStringLiteral(" ,col=") +
+                 intToStr(r.Col) + QStringLiteral("\r\n");
     }
     testo += QStringLiteral("=") + intToStr(lunghezza) + QStringLiteral(" case");
     return ShortString(testo);
@@ -80,15 +80,16 @@ ShortString testoPercorso(const Modello& m, const qint16* tappe, int n, int lung
 
 ShortString testoConteggi(const Modello& m)
 {
-    return ShortString(QStringLiteral(" Considerate ") + intToStr(m.ContaCombinazioni)
-                       + QStringLiteral(" Combinazioni,\r\nderivanti da ")
-                       + intToStr(m.ContaPermutazioni) + QStringLiteral(" Permutazioni.\r\n"));
+    return ShortString(QStringLiteral(" Considerate ") + intToStr(m.ContaCombinazioni) +
+                       QStringLiteral(" Combinazioni,\r\nderivanti da ") +
+                       intToStr(m.ContaPermutazioni) + QStringLiteral(" Permutazioni.\r\n"));
 }
 
 QString messaggioLottoMancante(int j, const QString& articolo, int q)
 {
-    return ShortString(QStringLiteral("Errore: Articolo :") + intToStr(j - 1) + QStringLiteral(") ")
-                       + articolo + QStringLiteral(" Numero partita") + intToStr(q));
+    return ShortString(QStringLiteral("Errore: Articolo :") + intToStr(j - 1) +
+                       QStringLiteral(") ") + articolo + QStringLiteral(" Numero partita") +
+                       intToStr(q));
 }
 
 namespace {
@@ -162,7 +163,10 @@ constexpr int RottePerControllo = 4096;
 
 constexpr std::array<int, 11> Fatt{1, 1, 2, 6, 24, 120, 720, 5040, 40320, 362880, 3628800};
 
-qint32 sommaCircolare(qint32 a, qint32 b) { return qint32(quint32(a) + quint32(b)); }
+qint32 sommaCircolare(qint32 a, qint32 b)
+{
+    return qint32(quint32(a) + quint32(b));
+}
 
 // The k-th (0-based) order, in lexicographic order, of the positions in the bit set liberi.
 void ordineCoda(unsigned liberi, int k, int* out)
@@ -204,7 +208,7 @@ private:
     bool pausa();   // dispatches pending events; false when the search must stop
     void rileggi(); // reads the cells and the step-by-step mode again
     void rendiNoto();
-    bool dovuto();  // the clock says pending events are due
+    bool dovuto(); // the clock says pending events are due
     bool scegliLotti(int i, const QStringList& lista, std::array<bool, 11>& valido);
     bool visita(int d, unsigned liberi);
     bool blocco(unsigned liberi);
@@ -249,7 +253,10 @@ private:
     int rotteDaControllo = 0;
 };
 
-bool Ricerca::dovuto() { return orologio.elapsed() >= AttesaMassimaMs; }
+bool Ricerca::dovuto()
+{
+    return orologio.elapsed() >= AttesaMassimaMs;
+}
 
 void Ricerca::rendiNoto()
 {
@@ -300,8 +307,8 @@ void Ricerca::rileggi()
     offsValidi = true;
     pool.clear();
     for (int d = 0; d < prof; ++d)
-        pre[std::size_t(d + 1)] =
-            pre[std::size_t(d)] + D[std::size_t(d == 0 ? n : path[std::size_t(d - 1)])]
+        pre[std::size_t(d + 1)] = pre[std::size_t(d)] +
+                                  D[std::size_t(d == 0 ? n : path[std::size_t(d - 1)])]
                                    [std::size_t(path[std::size_t(d)])];
 }
 
@@ -383,7 +390,8 @@ bool Ricerca::bloccoPassoPasso(unsigned liberi)
         ordineCoda(liberi, k, ordine.data() + prof);
         int lunghezza = D[std::size_t(n)][std::size_t(ordine[0])];
         for (int l = 1; l < n; ++l)
-            lunghezza += D[std::size_t(ordine[std::size_t(l - 1)])][std::size_t(ordine[std::size_t(l)])];
+            lunghezza +=
+                D[std::size_t(ordine[std::size_t(l - 1)])][std::size_t(ordine[std::size_t(l)])];
         lunghezza += D[std::size_t(ordine[std::size_t(n - 1)])][std::size_t(n + 1)];
         std::array<qint16, NumLocazioni> tappe{};
         for (int l = 0; l < n; ++l)
@@ -459,7 +467,8 @@ bool Ricerca::scegliLotti(int i, const QStringList& lista, std::array<bool, 11>&
             valido[std::size_t(j)] = false;
             if (!pausa())
                 return false;
-            if (!cb.lottoMancante || !cb.lottoMancante(messaggioLottoMancante(j, lista.at(j - 1), q)))
+            if (!cb.lottoMancante ||
+                !cb.lottoMancante(messaggioLottoMancante(j, lista.at(j - 1), q)))
                 return false;
             if (cb.abbandona && cb.abbandona())
                 return false;
@@ -497,7 +506,8 @@ RisultatoRicerca Ricerca::esegui()
         if (QString motivo = verificaRicerca(m, lista); !motivo.isEmpty()) {
             rendiNoto();
             return {EsitoRicerca::Rifiutata, false,
-                    QStringLiteral("La lista di prelievo è cambiata durante la ricerca. ") + motivo};
+                    QStringLiteral("La lista di prelievo è cambiata durante la ricerca. ") +
+                        motivo};
         }
         if (!scegliLotti(i, lista, valido))
             return {EsitoRicerca::Annullata, false, {}};
@@ -522,7 +532,6 @@ RisultatoRicerca Ricerca::esegui()
     }
     return {EsitoRicerca::Conclusa, preso, {}};
 }
-
 
 thread_local std::vector<int> Ricerca::tailsPool;
 thread_local std::vector<int> Ricerca::tailsOffs;

@@ -4,8 +4,7 @@
 #include <cassert>
 
 // A fixed array indexed from 1 to N, as every array of the warehouse model is.
-template <typename T, int N>
-class Array1
+template <typename T, int N> class Array1
 {
 public:
     static constexpr int Size = N;

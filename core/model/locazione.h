@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Comune/shortstring.h"
+#include "core/text/shortstring.h"
 
 #include <QtGlobal>
 

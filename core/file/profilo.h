@@ -85,9 +85,9 @@ private:
     std::vector<Line> m_lines;
     bool m_exists = false;
     bool m_readable = true;
-    bool m_bom = false;     // the file began with a UTF-8 byte-order mark
+    bool m_bom = false;         // the file began with a UTF-8 byte-order mark
     bool m_windows1252 = false; // the file was not UTF-8, and was read as Windows-1252
-    bool m_touched = false; // there is something to write
+    bool m_touched = false;     // there is something to write
     QString m_error;
 };
 

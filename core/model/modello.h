@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Comune/array1.h"
-#include "Comune/shortstring.h"
-#include "Lista/partitelista.h"
-#include "Main/locazione.h"
+#include "core/model/array1.h"
+#include "core/model/locazione.h"
+#include "core/model/partitelista.h"
+#include "core/text/shortstring.h"
 
 #include <QtGlobal>
 #include <memory>
@@ -17,8 +17,8 @@ struct Modello : PartiteListaCarico
     Array1<std::unique_ptr<TLocazione>, NumLocazioni> Locazioni;
 
     // Search working arrays: location numbers, one element per pick-list position.
-    Array1<qint16, NumLocazioni> LuogoScelto; // lot chosen for each pick item
-    Array1<qint16, NumLocazioni> Percorso;    // visiting order being measured
+    Array1<qint16, NumLocazioni> LuogoScelto;      // lot chosen for each pick item
+    Array1<qint16, NumLocazioni> Percorso;         // visiting order being measured
     Array1<qint16, NumLocazioni> PercorsoMigliore; // shortest visiting order found so far
 
     // Cells, column first; a marker is placed when its column is greater than 0.

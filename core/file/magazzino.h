@@ -1,0 +1,37 @@
+#pragma once
+
+#include "core/model/modello.h"
+
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+class ProfileFile;
+
+// The warehouse file: the model's markers, named locations and pick list as keys of section
+// "Magazzino" of a profile file. These functions only map between the model and the keys; the
+// caller opens the file, commits it and reports its errors.
+
+// Name of the warehouse's section.
+inline constexpr const char* SezioneMagazzino = "Magazzino";
+
+// One pick-list entry as the file holds it: its text and lot count. partite is empty while the
+// count has not been read (the load stopped at it).
+struct VoceLista
+{
+    QString testo;
+    std::optional<qint16> partite;
+};
+
+// Writes the markers that are placed, every named location and the pick list (listaPrelievo,
+// in order, with PartiteLista[k + 1] as the count of entry k) into file, in memory. The keys of
+// what is gone since an earlier save into the same file (an emptied location, a removed marker,
+// entries past the end of the list) are removed, so that a load gives back what was saved.
+void salvaMagazzino(const Modello& m, const QStringList& listaPrelievo, ProfileFile& file);
+
+// Reads the warehouse from file into m and lista (which is emptied first): the four marker
+// numbers, the ten articles, the numbers of every location whose article is in the file, the
+// pick-list entries present with their counts in PartiteLista and NumCombinazioni as their
+// product. A lot count that is not a number throws the conversion error: the load stops there,
+// with what was read before it kept and that entry appended without its count.
+void caricaMagazzino(const ProfileFile& file, Modello& m, std::vector<VoceLista>& lista);
