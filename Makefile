@@ -13,9 +13,15 @@ CONFIGURE = cmake -S . --log-level=NOTICE
 
 SOURCES = $(shell git ls-files '*.cpp' '*.h' 2>/dev/null)
 
+# What the set-up tells a user without root to run again once the packages are in.
+export QUARVENTO_RERUN ?= make $(or $(MAKECMDGOALS),run)
+
 .PHONY: run test bench deps configure build program format format-check clean
 
-run: program
+# The window needs a display: without one, say so before installing or building anything.
+run:
+	@scripts/check-display.sh
+	@$(MAKE) program
 	./$(BUILD)/quarvento
 
 test: build

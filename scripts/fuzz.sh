@@ -11,13 +11,13 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-target=${1:?"uso: scripts/fuzz.sh <fuzz_conversione|fuzz_profilo|fuzz_caricamento> [secondi] [opzioni]"}
+target=${1:?"usage: scripts/fuzz.sh <fuzz_conversione|fuzz_profilo|fuzz_caricamento> [seconds] [options]"}
 seconds=${2:-60}
 shift $(( $# >= 2 ? 2 : 1 ))
 
 case "$target" in
     fuzz_conversione|fuzz_profilo|fuzz_caricamento) ;;
-    *) echo "Obiettivo sconosciuto: $target" >&2; exit 2 ;;
+    *) echo "Unknown target: $target" >&2; exit 2 ;;
 esac
 
 scripts/install-deps.sh --with-fuzz

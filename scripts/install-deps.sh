@@ -1,5 +1,11 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Quarvento needs to build, test and run, if any are missing.
+# Installs the Debian packages Quarvento needs to build, test and run, if any are missing: as
+# root directly, otherwise through sudo. Where neither works it says, in one line, what to run.
+#
+#   scripts/install-deps.sh [--with-screens | --with-fuzz]
+#
+# QUARVENTO_RERUN names the command to run again once the packages are in (the Makefile sets it
+# to the make goal); by default, this script with its arguments.
 set -euo pipefail
 
 packages=(
@@ -19,15 +25,36 @@ for p in "${packages[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-echo "Installo i pacchetti mancanti: ${missing[*]}"
-if [ "$(id -u)" -eq 0 ]; then
-    sudo=()
-elif command -v sudo >/dev/null 2>&1; then
-    sudo=(sudo)
-else
-    echo "Servono i permessi di root (o sudo) per installare: ${missing[*]}" >&2
+rerun=${QUARVENTO_RERUN:-"$0${*:+ $*}"}
+# One line: why the packages could not be installed, the command that installs them, the way
+# round it.
+needs_root() {
+    echo "$1: run \`apt-get update && apt-get install -y --no-install-recommends" \
+        "${missing[*]}\` as root, then \`$rerun\` again; or run \`$rerun\` as a user" \
+        "allowed to use sudo." >&2
     exit 1
+}
+
+if [ "$(id -u)" -eq 0 ]; then
+    echo "Installing the missing packages: ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -q
+    apt-get install -y -q --no-install-recommends "${missing[@]}"
+    exit 0
 fi
-export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get update -q
-"${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+
+command -v sudo >/dev/null 2>&1 || needs_root "Cannot install the missing packages (not root, no sudo)"
+
+# sudo drops the caller's environment, so apt's settings go on its command line. sudo's own
+# refusals (not in sudoers, wrong password, no terminal to ask on) end with status 1; apt-get's
+# failures with 100, and apt has already said why.
+through_sudo() {
+    local status=0
+    sudo DEBIAN_FRONTEND=noninteractive apt-get "$@" || status=$?
+    [ $status -eq 0 ] && return 0
+    [ $status -eq 1 ] && needs_root "Cannot install the missing packages (sudo refused)"
+    exit $status
+}
+echo "Installing the missing packages through sudo: ${missing[*]}"
+through_sudo update -q
+through_sudo install -y -q --no-install-recommends "${missing[@]}"

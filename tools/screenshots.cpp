@@ -93,8 +93,10 @@ int main(int argc, char* argv[])
     GeneratoreQuantita quantita(20261224);
     for (int r = 1; r <= NumLocazioni; ++r)
         imposta.grid()->setCell(5, r, QString::number(quantita()));
+    // The program opens maximised: a window manager makes it fill the screen, and without one
+    // (as under Xvfb) it keeps its form's size. The pictures show it at that size, the one it
+    // also takes when it is no longer maximised, not at the size of the screen they are taken on.
     mainWindow.setWindowState(Qt::WindowNoState);
-    mainWindow.resize(760, 500);
     mainWindow.show();
     if (!QTest::qWaitForWindowExposed(&mainWindow))
         qFatal("the main window was not shown");
