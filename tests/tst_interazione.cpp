@@ -4,8 +4,10 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QTemporaryDir>
 #include <QTest>
 
 // The user's work on the map, through real mouse events on the offscreen grid.
@@ -24,6 +26,7 @@ private slots:
     void trolleyOverLocationGivesTextBack();
     void markersOverEachOther_data();
     void markersOverEachOther();
+    void leftoverMarkerTextAfterALoad();
     void popupFromMenuButton();
 };
 
@@ -172,6 +175,40 @@ void TestInterazione::markersOverEachOther()
     }
     QCOMPARE(p.grid()->cell(3, 3), cellA);
     QCOMPARE(p.grid()->cell(8, 2), cellB);
+}
+
+void TestInterazione::leftoverMarkerTextAfterALoad()
+{
+    // A load clears nothing, so the trolley's old cell keeps a "Carrello" that no marker stands
+    // on. Markers that later meet there must still be told apart by where they stand.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("carrello.mag"));
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("[Magazzino]\r\nColCarrello=10\r\nRigaCarrello=10\r\n");
+    f.close();
+
+    Programma p;
+    place(p, "PosizionaCarrello1", 3, 3);
+    p.dialogs.files.enqueue(file);
+    p.action("Ricarica1")->trigger();
+    QCOMPARE(p.grid()->cell(10, 10), QStringLiteral("Carrello"));
+    QCOMPARE(p.grid()->cell(3, 3), QStringLiteral("Carrello")); // the leftover
+
+    place(p, "PosizionaUscita1", 3, 3);
+    place(p, "PosizionaCarrello1", 3, 3);
+    QCOMPARE(p.grid()->cell(10, 10), QString());
+    QCOMPARE(p.grid()->cell(3, 3), QStringLiteral("Carrello"));
+    place(p, "PosizionaCarrello1", 6, 6);
+    QCOMPARE(p.grid()->cell(3, 3), QStringLiteral("Uscita")); // the exit still stands there
+    QCOMPARE(p.grid()->cell(6, 6), QStringLiteral("Carrello"));
+
+    // The exit leaves: its cell shows again what it showed before the exit came, which is the
+    // load's leftover, and no "Uscita" stays behind.
+    place(p, "PosizionaUscita1", 8, 8);
+    QCOMPARE(p.grid()->cell(3, 3), QStringLiteral("Carrello"));
+    QCOMPARE(p.grid()->cell(8, 8), QStringLiteral("Uscita"));
 }
 
 void TestInterazione::popupFromMenuButton()

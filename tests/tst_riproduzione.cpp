@@ -116,10 +116,9 @@ void TestRiproduzione::walk()
     QVERIFY(p.button("Ricerca")->isEnabled());
     QVERIFY(p.button("Chiudi")->isEnabled());
     QCOMPARE(p.m().Passo, tappe.size() + 2);
-    QCOMPARE(p.m().TestoSotto.text(),
-             tappe.last() == uscita
-                 ? QStringLiteral("Prelievo ") + prima.value({uscita.x(), uscita.y()})
-                 : sottoUscita);
+    // The trolley ends on the exit, which stays there beneath it: a pick at the exit's own cell
+    // gives way to the exit still standing there.
+    QCOMPARE(p.m().TestoSotto.text(), sottoUscita);
     // Every stop the trolley left carries one "Prelievo " per visit in front of its old text.
     for (auto it = prima.cbegin(); it != prima.cend(); ++it) {
         const QPoint cella(it.key().first, it.key().second);

@@ -18,42 +18,56 @@ void TMain_F::StGrSelectCell(int col, int row, bool& canSelect)
     canSelect = true;
 }
 
-// A marker leaves its cell: the cell gets back what it showed before the marker came. When the
-// other marker was placed on top of it there, that marker stays shown and takes over the text
-// beneath instead, so that no marker is ever left drawn where none stands.
+bool TMain_F::altroMarcatoreSu(Marcatore marcatore, qint16 col, qint16 riga) const
+{
+    const Modello& m = modello();
+    if (marcatore == Marcatore::Carrello)
+        return m.ColUscita > 0 && m.ColUscita == col && m.RigaUscita == riga;
+    return m.ColCarrello > 0 && m.ColCarrello == col && m.RigaCarrello == riga;
+}
+
+// A marker leaves its cell: the cell gets back what it showed before the marker came. Where the
+// other marker stands on that cell too, the other one stays drawn there instead, whichever came
+// first. Where the markers stand decides, never what the cells show: a load clears nothing, so
+// a cell can show "Carrello" or "Uscita" with no marker on it.
+//
+// The exit's covered text is always what lies beneath the markers (see posizionaMarcatore());
+// the trolley's may be the exit itself, when the trolley came onto the exit's cell, so when the
+// exit leaves from under the trolley, the trolley takes the text beneath over.
 void TMain_F::lasciaCella(Marcatore marcatore)
 {
     Modello& m = modello();
     const bool carrello = marcatore == Marcatore::Carrello;
     const qint16 col = carrello ? m.ColCarrello : m.ColUscita;
     const qint16 riga = carrello ? m.RigaCarrello : m.RigaUscita;
-    ShortString& sotto = carrello ? m.TestoSotto : m.TestoSottoUscita;
-    const qint16 altraCol = carrello ? m.ColUscita : m.ColCarrello;
-    const qint16 altraRiga = carrello ? m.RigaUscita : m.RigaCarrello;
-    ShortString& altroSotto = carrello ? m.TestoSottoUscita : m.TestoSotto;
-
-    const bool altroSopra = altraCol > 0 && altraCol == col && altraRiga == riga &&
-                            altroSotto.text() == (carrello ? TestoCarrello : TestoUscita);
-    if (altroSopra)
-        altroSotto = sotto;
-    else
-        ui->StGr->setCell(col, riga, sotto);
+    if (!altroMarcatoreSu(marcatore, col, riga)) {
+        ui->StGr->setCell(col, riga, carrello ? m.TestoSotto : m.TestoSottoUscita);
+        return;
+    }
+    ui->StGr->setCell(col, riga, carrello ? TestoUscita : TestoCarrello);
+    if (!carrello)
+        m.TestoSotto = m.TestoSottoUscita;
 }
 
-// Moves one marker onto the selected cell, keeping what that cell showed.
+// Moves one marker onto the selected cell, keeping what that cell showed. The exit placed on
+// the trolley's cell keeps what the trolley covers, the text beneath them both.
 void TMain_F::posizionaMarcatore(Marcatore marcatore)
 {
     Modello& m = modello();
     const bool carrello = marcatore == Marcatore::Carrello;
     qint16& col = carrello ? m.ColCarrello : m.ColUscita;
     qint16& riga = carrello ? m.RigaCarrello : m.RigaUscita;
-    ShortString& sotto = carrello ? m.TestoSotto : m.TestoSottoUscita;
 
     if (col > 0)
         lasciaCella(marcatore);
     col = m.ColSel;
     riga = m.RigaSel;
-    sotto = ui->StGr->cell(col, riga);
+    if (carrello)
+        m.TestoSotto = ui->StGr->cell(col, riga);
+    else if (altroMarcatoreSu(marcatore, col, riga))
+        m.TestoSottoUscita = m.TestoSotto;
+    else
+        m.TestoSottoUscita = ui->StGr->cell(col, riga);
     ui->StGr->setCell(col, riga, carrello ? TestoCarrello : TestoUscita);
     m.StatoGuida = 4;
     StatoAvvio();

@@ -70,6 +70,8 @@ private:
     bool ricercaPronta() const;
 
     enum class Marcatore { Carrello, Uscita };
+    // Whether the marker other than marcatore is placed, and on (col, riga).
+    bool altroMarcatoreSu(Marcatore marcatore, qint16 col, qint16 riga) const;
     void lasciaCella(Marcatore marcatore);
     void posizionaMarcatore(Marcatore marcatore);
 
