@@ -3,9 +3,15 @@
 #include "app/Comune/stringgrid.h"
 #include "core/model/modello.h"
 #include "programma.h"
+#include "support/magazzinoprova.h"
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QDialog>
+#include <QFile>
+#include <QListWidget>
+#include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -48,6 +54,34 @@ void tick(const Programma& p)
     QMetaObject::invokeMethod(timer1(p), "timeout");
 }
 
+// Records, pick list and markers as the dialogs and the placing leave them, ready for "&Ricerca".
+void prontaPerLaRicerca(Programma& p, const QList<Lotto>& lotti, const QStringList& lista,
+                        QPoint carrello, QPoint uscita)
+{
+    Modello& m = p.m();
+    scriviLotti(m, lotti);
+    contaPartite(m, lista);
+    for (int j = 1; j <= lista.size(); ++j) {
+        auto* item = new QListWidgetItem(lista.at(j - 1));
+        item->setData(Qt::UserRole, m.PartiteLista[j]);
+        p.lista->DstList()->addItem(item);
+    }
+    posizionaMarcatori(m, carrello, uscita);
+    p.main->RicaricaGriglia();
+    m.StatoGuida = 4;
+    p.main->StatoAvvio();
+}
+
+// Every cell of the map, the headers included.
+QStringList celle(const Programma& p)
+{
+    QStringList testi;
+    for (int c = 0; c <= 20; ++c)
+        for (int r = 0; r <= 20; ++r)
+            testi << p.grid()->cell(c, r);
+    return testi;
+}
+
 } // namespace
 
 class TestRiproduzione : public QObject
@@ -59,6 +93,8 @@ private slots:
     void walk();
     void cellOutsideTheGridEndsTheWalk();
     void exitPlacedOnTheTrolleyStaysDrawn();
+    void resetOrLoadEndsTheWalk_data();
+    void resetOrLoadEndsTheWalk();
 };
 
 void TestRiproduzione::walk_data()
@@ -185,6 +221,74 @@ void TestRiproduzione::exitPlacedOnTheTrolleyStaysDrawn()
     p.action("PosizionaUscita1")->trigger();
     p.doubleClickCell(9, 9);
     QCOMPARE(p.grid()->cell(3, 3), QStringLiteral("sotto"));
+}
+
+void TestRiproduzione::resetOrLoadEndsTheWalk_data()
+{
+    QTest::addColumn<QString>("azione");
+    QTest::addColumn<QByteArray>("file"); // for "Ricarica"
+    QTest::addColumn<bool>("ricerca");    // "&Ricerca" enabled afterwards, as the guidance says
+
+    QTest::newRow("Azzera from the popup") << "Azzera" << QByteArray() << false;
+    QTest::newRow("Imposta Magazzino resets first") << "Imposta" << QByteArray() << false;
+    QTest::newRow("Ricarica of a warehouse ready to search")
+        << "Ricarica"
+        << QByteArray("[Magazzino]\r\nColCarrello=7\r\nRigaCarrello=7\r\nColUscita=9\r\n"
+                      "RigaUscita=9\r\nArticolo1=Dado\r\nPta1=1\r\nRiga1=8\r\nCol1=8\r\n"
+                      "Qta1=5\r\nListaPrelievo0=Dado\r\nPartiteListaPrelievo0=1\r\n")
+        << true;
+    QTest::newRow("Ricarica of a warehouse without markers")
+        << "Ricarica" << QByteArray("[Magazzino]\r\nArticolo1=Dado\r\nRiga1=8\r\nCol1=8\r\n")
+        << false;
+}
+
+void TestRiproduzione::resetOrLoadEndsTheWalk()
+{
+    // The real timer: a search with three stops, then the action while the trolley walks.
+    QFETCH(QString, azione);
+    QFETCH(QByteArray, file);
+    QFETCH(bool, ricerca);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString nome = dir.filePath(QStringLiteral("magazzino.mag"));
+    QFile f(nome);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(file);
+    f.close();
+
+    Programma p;
+    prontaPerLaRicerca(p, {{"Filo", 1, 3, 3}, {"Vite", 2, 6, 10}, {"Dado", 1, 12, 4}},
+                       {"Filo", "Vite", "Dado"}, {2, 2}, {15, 15});
+    QTest::mouseClick(p.button("Ricerca"), Qt::LeftButton);
+    QSignalSpy ticks(timer1(p), &QTimer::timeout);
+    QVERIFY(ticks.wait(3000));
+    QVERIFY(timer1(p)->isActive()); // walking
+
+    if (azione == u"Azzera") {
+        p.action("Azzera1")->trigger();
+    } else if (azione == u"Imposta") {
+        p.whenModal([](QDialog* d) { d->reject(); });
+        QTest::mouseClick(p.button("Imposta"), Qt::LeftButton);
+    } else {
+        p.dialogs.files.enqueue(nome);
+        p.action("Ricarica1")->trigger();
+    }
+
+    QVERIFY(!timer1(p)->isActive());
+    QCOMPARE(timer1(p)->interval(), 1000);
+    QVERIFY(p.button("Chiudi")->isEnabled());
+    QCOMPARE(p.button("Ricerca")->isEnabled(), ricerca);
+    QVERIFY(p.dialogs.messages.isEmpty());
+    const QStringList mappa = celle(p);
+    const QPoint carrello(p.m().ColCarrello, p.m().RigaCarrello);
+    ticks.clear();
+    QVERIFY(!ticks.wait(1100)); // longer than any interval of the walk
+    QCOMPARE(celle(p), mappa);
+    QCOMPARE(QPoint(p.m().ColCarrello, p.m().RigaCarrello), carrello);
+    if (azione != u"Ricarica") {
+        QCOMPARE(p.grid()->cell(0, 0), QString());
+        QCOMPARE(p.grid()->cell(2, 2), QString()); // nowhere a trolley or a pick mark
+    }
 }
 
 QTEST_MAIN(TestRiproduzione)

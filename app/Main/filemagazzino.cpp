@@ -64,6 +64,7 @@ void TMain_F::Ricarica1Click()
         return;
     }
 
+    interrompiRiproduzione();
     {
         // Also when a conversion error ends the load: the entries read up to it are in the
         // pick list all the same.

@@ -35,6 +35,7 @@ void TMain_F::Ridisegna1Click()
 
 void TMain_F::Azzera()
 {
+    interrompiRiproduzione();
     Modello& m = modello();
     m.StatoGuida = 0;
     StatoAvvio();

@@ -24,6 +24,16 @@ void TMain_F::fineRiproduzione()
     fineRicerca();
 }
 
+void TMain_F::interrompiRiproduzione()
+{
+    if (!Timer1->isActive())
+        return; // no walk, or a search still running, which ends by itself
+    Timer1->stop();
+    Timer1->setInterval(1000);
+    m_searching = false;
+    ui->Chiudi->setEnabled(true);
+}
+
 void TMain_F::Timer1Timer()
 {
     try {

@@ -81,6 +81,10 @@ private:
     void intervalloTimer1(int ms);
     void passoRiproduzione(); // one tick of the walk
     void fineRiproduzione();
+    // Ends a running walk before a command that changes the map under it (a reset, a load):
+    // the timer stops with its interval back to 1000 ms and "&Chiudi" is usable again;
+    // "&Ricerca" is left to the command's guidance. Does nothing while no walk runs.
+    void interrompiRiproduzione();
 
     std::unique_ptr<Ui::TMain_F> ui;
     QMenu* PopupMenu1;
