@@ -27,6 +27,8 @@ private slots:
     void markersOverEachOther_data();
     void markersOverEachOther();
     void leftoverMarkerTextAfterALoad();
+    void wideningTheHighlightKeepsTheSelectedCell_data();
+    void wideningTheHighlightKeepsTheSelectedCell();
     void popupFromMenuButton();
 };
 
@@ -209,6 +211,40 @@ void TestInterazione::leftoverMarkerTextAfterALoad()
     place(p, "PosizionaUscita1", 8, 8);
     QCOMPARE(p.grid()->cell(3, 3), QStringLiteral("Carrello"));
     QCOMPARE(p.grid()->cell(8, 8), QStringLiteral("Uscita"));
+}
+
+void TestInterazione::wideningTheHighlightKeepsTheSelectedCell_data()
+{
+    QTest::addColumn<QString>("gesture");
+    QTest::newRow("Shift+click") << "shift-click";
+    QTest::newRow("drag") << "drag";
+    QTest::newRow("Shift+arrows") << "shift-arrows";
+}
+
+void TestInterazione::wideningTheHighlightKeepsTheSelectedCell()
+{
+    QFETCH(QString, gesture);
+    Programma p;
+    QWidget* viewport = p.grid()->viewport();
+    p.clickCell(5, 5);
+    if (gesture == u"shift-click") {
+        QTest::mouseClick(viewport, Qt::LeftButton, Qt::ShiftModifier, p.cellCentre(9, 9));
+    } else if (gesture == u"drag") {
+        QTest::mousePress(viewport, Qt::LeftButton, {}, p.cellCentre(5, 5));
+        QTest::mouseMove(viewport, p.cellCentre(9, 9));
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, p.cellCentre(9, 9));
+    } else {
+        QTest::keyClick(p.grid(), Qt::Key_Right, Qt::ShiftModifier);
+        QTest::keyClick(p.grid(), Qt::Key_Down, Qt::ShiftModifier);
+    }
+    QCOMPARE(p.label("Label1"), QStringLiteral(" Riga:5 Col:5"));
+
+    // The next arrow moves from the selected cell, and a double-click on a header places the
+    // trolley on the cell that arrow selected.
+    QTest::keyClick(p.grid(), Qt::Key_Down);
+    QCOMPARE(QPoint(p.m().ColSel, p.m().RigaSel), QPoint(5, 6));
+    QTest::mouseDClick(viewport, Qt::LeftButton, {}, p.cellCentre(0, 9));
+    QCOMPARE(p.grid()->cell(5, 6), QStringLiteral("Carrello"));
 }
 
 void TestInterazione::popupFromMenuButton()

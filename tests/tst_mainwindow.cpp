@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QMenu>
 #include <QTest>
@@ -17,6 +18,7 @@ class TestMainWindow : public QObject
 
 private slots:
     void startUpState();
+    void firstTabStopHoldsTheFocus();
     void popupMenuItems();
     void headersAndEmptyMap();
     void recordsCreatedEmpty();
@@ -43,6 +45,17 @@ void TestMainWindow::startUpState()
     QCOMPARE(timer->interval(), 1000);
     QVERIFY(!p.imposta->isVisible());
     QVERIFY(!p.lista->isVisible());
+}
+
+void TestMainWindow::firstTabStopHoldsTheFocus()
+{
+    Programma p;
+    QVERIFY(QTest::qWaitForWindowActive(p.main.get()));
+    QWidget* passoPasso = p.main->findChild<QCheckBox*>(QStringLiteral("PassoPasso"));
+    QTRY_COMPARE(QApplication::focusWidget(), passoPasso);
+    // Tab goes on in the tab order, not into the map.
+    QTest::keyClick(passoPasso, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), p.button("Imposta"));
 }
 
 void TestMainWindow::popupMenuItems()

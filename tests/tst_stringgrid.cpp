@@ -18,6 +18,8 @@ private slots:
     void selectionEvent_data();
     void selectionEvent();
     void keyboardMoveRaisesSelection();
+    void widenedRangeKeepsTheCurrentCell_data();
+    void widenedRangeKeepsTheCurrentCell();
     void typingDoesNotMoveTheCurrentCell();
     void doubleClickAnywhere();
 
@@ -157,6 +159,88 @@ void TestStringGrid::keyboardMoveRaisesSelection()
     QCOMPARE(grid->currentIndex().row(), 1);
     QTest::keyClick(grid, Qt::Key_Right, Qt::ShiftModifier);
     QCOMPARE(spy.size(), 4);
+}
+
+void TestStringGrid::widenedRangeKeepsTheCurrentCell_data()
+{
+    // Gestures, each "click c r", "shift-click c r", "drag c r c r", "key K" or "shift-key K"
+    // (K: Up, Down, Left, Right); then the current cell and the highlighted range as
+    // "col,row" and "left,top right,bottom", and how many selection events were raised.
+    QTest::addColumn<QStringList>("gestures");
+    QTest::addColumn<QString>("current");
+    QTest::addColumn<QString>("range");
+    QTest::addColumn<int>("events");
+
+    QTest::newRow("Shift+click widens from the current cell")
+        << QStringList{"click 4 4", "shift-click 7 2"} << "4,4"
+        << "4,2 7,4" << 1;
+    QTest::newRow("a second Shift+click widens from the current cell again")
+        << QStringList{"click 4 4", "shift-click 7 2", "shift-click 2 6"} << "4,4"
+        << "2,4 4,6" << 1;
+    QTest::newRow("drag widens from the pressed cell") << QStringList{"drag 3 3 6 5"} << "3,3"
+                                                       << "3,3 6,5" << 1;
+    QTest::newRow("drag over the headers stops at the map") << QStringList{"drag 3 3 0 0"} << "3,3"
+                                                            << "1,1 3,3" << 1;
+    QTest::newRow("Shift+arrows move the far corner")
+        << QStringList{"click 4 4", "shift-key Right", "shift-key Right", "shift-key Down"} << "4,4"
+        << "4,4 6,5" << 1;
+    QTest::newRow("Shift+arrow goes on from a Shift+click's corner")
+        << QStringList{"click 4 4", "shift-click 2 6", "shift-key Left"} << "4,4"
+        << "1,4 4,6" << 1;
+    QTest::newRow("Shift+arrow stops at the headers")
+        << QStringList{"click 1 1", "shift-key Up", "shift-key Left"} << "1,1"
+        << "1,1 1,1" << 1;
+    QTest::newRow("an arrow after a range moves from the current cell")
+        << QStringList{"click 4 4", "shift-click 7 7", "key Down"} << "4,5"
+        << "4,5 4,5" << 2;
+    QTest::newRow("a click after a range starts afresh")
+        << QStringList{"click 4 4", "shift-click 7 7", "click 6 6", "shift-key Right"} << "6,6"
+        << "6,6 7,6" << 2;
+}
+
+void TestStringGrid::widenedRangeKeepsTheCurrentCell()
+{
+    QFETCH(QStringList, gestures);
+    QFETCH(QString, current);
+    QFETCH(QString, range);
+    QFETCH(int, events);
+    static const QHash<QString, Qt::Key> keys = {{"Up", Qt::Key_Up},
+                                                 {"Down", Qt::Key_Down},
+                                                 {"Left", Qt::Key_Left},
+                                                 {"Right", Qt::Key_Right}};
+
+    QSignalSpy spy(grid, &StringGrid::selectCell);
+    QWidget* viewport = grid->viewport();
+    for (const QString& gesture : gestures) {
+        const QStringList g = gesture.split(u' ');
+        const auto at = [&](int i) { return centre(g.at(i).toInt(), g.at(i + 1).toInt()); };
+        if (g[0] == u"click") {
+            QTest::mouseClick(viewport, Qt::LeftButton, {}, at(1));
+        } else if (g[0] == u"shift-click") {
+            QTest::mouseClick(viewport, Qt::LeftButton, Qt::ShiftModifier, at(1));
+        } else if (g[0] == u"drag") {
+            QTest::mousePress(viewport, Qt::LeftButton, {}, at(1));
+            QTest::mouseMove(viewport, at(3));
+            QTest::mouseRelease(viewport, Qt::LeftButton, {}, at(3));
+        } else {
+            QTest::keyClick(grid, keys.value(g.at(1)),
+                            g[0] == u"shift-key" ? Qt::ShiftModifier : Qt::NoModifier);
+        }
+    }
+
+    const QModelIndex c = grid->currentIndex();
+    QCOMPARE(QStringLiteral("%1,%2").arg(c.column()).arg(c.row()), current);
+    int left = 99, top = 99, right = -1, bottom = -1;
+    const QModelIndexList selected = grid->selectionModel()->selectedIndexes();
+    for (const QModelIndex& i : selected) {
+        left = qMin(left, i.column());
+        right = qMax(right, i.column());
+        top = qMin(top, i.row());
+        bottom = qMax(bottom, i.row());
+    }
+    QCOMPARE(QStringLiteral("%1,%2 %3,%4").arg(left).arg(top).arg(right).arg(bottom), range);
+    QCOMPARE(selected.size(), (right - left + 1) * (bottom - top + 1)); // one whole rectangle
+    QCOMPARE(spy.size(), events);
 }
 
 void TestStringGrid::typingDoesNotMoveTheCurrentCell()

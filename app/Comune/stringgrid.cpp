@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPalette>
+#include <QSignalBlocker>
 
 void StringGridModel::check(int col, int row)
 {
@@ -170,11 +171,43 @@ void StringGrid::mousePressEvent(QMouseEvent* event)
         event->accept(); // header cells and the background select nothing
         return;
     }
-    if (!(event->modifiers() & Qt::ShiftModifier) && !askSelect(index)) {
+    if (event->modifiers() & Qt::ShiftModifier) {
+        m_widening = true;
+        widenTo(index);
         event->accept();
         return;
     }
+    if (!askSelect(index)) {
+        event->accept();
+        return;
+    }
+    m_farCorner = QPersistentModelIndex();
+    m_dragging = true;
     QTableView::mousePressEvent(event);
+}
+
+void StringGrid::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!(event->buttons() & Qt::LeftButton)) {
+        QTableView::mouseMoveEvent(event);
+        return;
+    }
+    // Qt's own dragging would move the current cell along with the range.
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (m_dragging && index.isValid())
+        widenTo(index);
+    event->accept();
+}
+
+void StringGrid::mouseReleaseEvent(QMouseEvent* event)
+{
+    m_dragging = false;
+    if (m_widening && event->button() == Qt::LeftButton) {
+        m_widening = false; // a Shift+click neither clicks nor edits the cell
+        event->accept();
+        return;
+    }
+    QTableView::mouseReleaseEvent(event);
 }
 
 void StringGrid::mouseDoubleClickEvent(QMouseEvent* event)
@@ -202,7 +235,16 @@ void StringGrid::keyPressEvent(QKeyEvent* event)
         {Qt::Key_PageUp, MovePageUp}, {Qt::Key_PageDown, MovePageDown},
     };
     const auto action = actions.constFind(event->key());
-    if (action != actions.constEnd() && !(event->modifiers() & Qt::ShiftModifier)) {
+    if (action != actions.constEnd() && (event->modifiers() & Qt::ShiftModifier)) {
+        const QModelIndex from = m_farCorner.isValid() ? QModelIndex(m_farCorner) : currentIndex();
+        const QModelIndex next = cursorFrom(from, *action, event->modifiers() & ~Qt::ShiftModifier);
+        if (next.isValid())
+            widenTo(next);
+        event->accept();
+        return;
+    }
+    if (action != actions.constEnd()) {
+        m_farCorner = QPersistentModelIndex();
         const QModelIndex next = moveCursor(*action, event->modifiers());
         if (next.isValid() && !StringGridModel::isFixed(next.column(), next.row()) &&
             !askSelect(next)) {
@@ -222,6 +264,39 @@ QModelIndex StringGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers mo
     const int row = qMax(next.row(), qMin(1, m_model->gridRowCount() - 1));
     const int col = qMax(next.column(), qMin(1, m_model->colCount() - 1));
     return m_model->index(row, col);
+}
+
+void StringGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    m_farCorner = QPersistentModelIndex();
+    QTableView::currentChanged(current, previous);
+}
+
+void StringGrid::widenTo(const QModelIndex& corner)
+{
+    const QModelIndex far = m_model->index(qMax(corner.row(), qMin(1, m_model->gridRowCount() - 1)),
+                                           qMax(corner.column(), qMin(1, m_model->colCount() - 1)));
+    const QModelIndex from = currentIndex().isValid() ? currentIndex() : far;
+    m_farCorner = far;
+    const QModelIndex topLeft =
+        m_model->index(qMin(from.row(), far.row()), qMin(from.column(), far.column()));
+    const QModelIndex bottomRight =
+        m_model->index(qMax(from.row(), far.row()), qMax(from.column(), far.column()));
+    selectionModel()->select(QItemSelection(topLeft, bottomRight),
+                             QItemSelectionModel::ClearAndSelect);
+    scrollTo(far);
+}
+
+QModelIndex StringGrid::cursorFrom(const QModelIndex& from, CursorAction action,
+                                   Qt::KeyboardModifiers modifiers)
+{
+    // Qt's cursor moves start from the current cell: stand it on from for the moment, unseen.
+    const QPersistentModelIndex current = currentIndex();
+    const QSignalBlocker quiet(selectionModel());
+    selectionModel()->setCurrentIndex(from, QItemSelectionModel::NoUpdate);
+    const QModelIndex next = moveCursor(action, modifiers);
+    selectionModel()->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
+    return next;
 }
 
 void StringGrid::focusInEvent(QFocusEvent* event)

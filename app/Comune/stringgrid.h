@@ -48,6 +48,8 @@ private:
 //    the current one: on a left press without Shift, and on a keyboard move without Shift, also
 //    when the cell is already current. Neither Shift, nor dragging, nor the right button raise it.
 //  - dblClick() is raised by a left double-click anywhere on the grid.
+// Shift with a click or a cursor key, and dragging, only widen the highlighted range from the
+// current cell to a far corner (cursor keys move that corner); the current cell stays.
 class StringGrid : public QTableView
 {
     Q_OBJECT
@@ -83,8 +85,11 @@ signals:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     // Typing a letter never jumps to a cell that begins with it: the current cell moves only
     // through the mouse and the cursor keys, which raise the selection event.
@@ -93,6 +98,14 @@ protected:
 
 private:
     bool askSelect(const QModelIndex& index);
+    // Highlights the range from the current cell to corner, brought into the map cells.
+    void widenTo(const QModelIndex& corner);
+    // Where a cursor key would take the current cell if it stood on from.
+    QModelIndex cursorFrom(const QModelIndex& from, CursorAction action,
+                           Qt::KeyboardModifiers modifiers);
 
     StringGridModel* m_model;
+    QPersistentModelIndex m_farCorner; // of the highlighted range; invalid: the current cell
+    bool m_dragging = false;           // a left press on a map cell is held
+    bool m_widening = false;           // the press held is a Shift+click
 };

@@ -34,6 +34,7 @@ TMain_F::TMain_F(QWidget* parent)
     Timer1->setInterval(1000);
     OpenDialog1 = SaveDialog1 = FileDialogSettings{QStringLiteral("mag"), FileFilter, 1, {}};
     ui->StGr->setItemDelegate(new MapDelegate(ui->StGr));
+    ui->PassoPasso->setFocus(); // the first tab stop, not the map created before it
     setupIcons();
     setupPopupMenu();
     setupConnections();
