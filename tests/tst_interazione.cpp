@@ -137,7 +137,8 @@ void TestInterazione::trolleyOverLocationGivesTextBack()
 
 void TestInterazione::markersOverEachOther_data()
 {
-    // Placings as "C:col:row" / "U:col:row", then the texts of cells A (3,3) and B (8,2).
+    // Placings as "C:col:row" / "U:col:row", "R" for "Ridisegna", then the texts of cells
+    // A (3,3) and B (8,2).
     QTest::addColumn<QStringList>("placings");
     QTest::addColumn<QString>("cellA");
     QTest::addColumn<QString>("cellB");
@@ -161,6 +162,12 @@ void TestInterazione::markersOverEachOther_data()
     QTest::newRow("exit leaves from under the trolley: trolley stays drawn")
         << QStringList{"U:3:3", "C:3:3", "U:8:2", "C:5:5"} << "L"
         << "Uscita";
+    QTest::newRow("after a redraw the exit leaves from under the trolley: trolley drawn again")
+        << QStringList{"U:3:3", "C:3:3", "R", "U:8:2"} << "Carrello"
+        << "Uscita";
+    QTest::newRow("trolley placed anew on the exit's cell, then both leave")
+        << QStringList{"C:3:3", "U:3:3", "C:3:3", "C:8:2", "U:5:5"} << "L"
+        << "Carrello";
 }
 
 void TestInterazione::markersOverEachOther()
@@ -171,6 +178,10 @@ void TestInterazione::markersOverEachOther()
     Programma p;
     p.grid()->setCell(3, 3, QStringLiteral("L"));
     for (const QString& placing : placings) {
+        if (placing == u"R") {
+            p.action("Ridisegna1")->trigger();
+            continue;
+        }
         const QStringList f = placing.split(u':');
         place(p, f.at(0) == u"C" ? "PosizionaCarrello1" : "PosizionaUscita1", f.at(1).toInt(),
               f.at(2).toInt());

@@ -93,6 +93,7 @@ private slots:
     void walk();
     void cellOutsideTheGridEndsTheWalk();
     void exitPlacedOnTheTrolleyStaysDrawn();
+    void placingTheTrolleyDuringTheWalk();
     void resetOrLoadEndsTheWalk_data();
     void resetOrLoadEndsTheWalk();
 };
@@ -221,6 +222,21 @@ void TestRiproduzione::exitPlacedOnTheTrolleyStaysDrawn()
     p.action("PosizionaUscita1")->trigger();
     p.doubleClickCell(9, 9);
     QCOMPARE(p.grid()->cell(3, 3), QStringLiteral("sotto"));
+}
+
+void TestRiproduzione::placingTheTrolleyDuringTheWalk()
+{
+    // Unlike a reset or a load, a placing leaves the walk running: it goes on from the new cell.
+    Programma p;
+    dopoLaRicerca(p, {2, 2}, {{6, 2}}, {6, 8});
+    tick(p);
+    p.doubleClickCell(9, 5);
+    QVERIFY(timer1(p)->isActive());
+    QCOMPARE(p.grid()->cell(3, 2), QString());
+    tick(p);
+    QCOMPARE(QPoint(p.m().ColCarrello, p.m().RigaCarrello), QPoint(8, 4));
+    QCOMPARE(p.grid()->cell(9, 5), QString());
+    QCOMPARE(p.grid()->cell(8, 4), QStringLiteral("Carrello"));
 }
 
 void TestRiproduzione::resetOrLoadEndsTheWalk_data()
