@@ -1,5 +1,6 @@
 #include "filesystem.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -45,6 +46,23 @@ QString unreachable(int error)
             "non si può sapere se il file esiste: una cartella del percorso non è "
             "accessibile (permesso negato)");
     return QStringLiteral("il file non si può raggiungere: %1").arg(systemReason(error));
+}
+
+// Why no file can be written in folder: the lock could not be made there, and the lock does not
+// say why, so a small file is tried in its place.
+QString folderReason(const QString& folder)
+{
+    const QByteArray probe = nativeName(
+        folder + QStringLiteral("/.quarvento-prova-%1").arg(QCoreApplication::applicationPid()));
+    const int fd = ::open(probe.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    int error = fd < 0 ? errno : 0;
+    if (fd >= 0) {
+        if (::write(fd, "0123456789\n", 11) != 11)
+            error = errno;
+        ::close(fd);
+        ::unlink(probe.constData());
+    }
+    return error ? systemReason(error) : QStringLiteral("il file di blocco non si può creare");
 }
 
 } // namespace
@@ -253,11 +271,8 @@ bool FileReplacement::begin(int lockWaitMs)
                         .arg(application.isEmpty() ? QStringLiteral("?") : application)
                         .arg(pid));
     }
-    const int error = ::faccessat(AT_FDCWD, nativeName(folder).constData(), W_OK, AT_EACCESS) != 0
-                          ? errno
-                          : EACCES;
     return fail(QStringLiteral("non si può scrivere nella cartella \"%1\" (%2)")
-                    .arg(folder, systemReason(error)));
+                    .arg(folder, folderReason(folder)));
 }
 
 bool FileReplacement::open(const FileRead& old)
