@@ -12,8 +12,8 @@
 #include <benchmark/benchmark.h>
 
 #include <fstream>
-#include <unistd.h>
 #include <string>
+#include <unistd.h>
 
 namespace {
 

@@ -275,19 +275,31 @@ bool FileReplacement::begin(int lockWaitMs)
                     .arg(folder, folderReason(folder)));
 }
 
+// A name beside the target for the new file: the target's name, a dot, six random letters.
+QString FileReplacement::temporaryName() const
+{
+    static constexpr char Letters[] =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    QString name = m_target + u'.';
+    for (int i = 0; i < 6; ++i)
+        name += QChar(Letters[QRandomGenerator::global()->bounded(int(sizeof Letters - 1))]);
+    return name;
+}
+
 bool FileReplacement::open(const FileRead& old)
 {
     const bool replacing = old.outcome == FileRead::Outcome::Read;
+    // A new file gets the usual mode (the umask applies); a replacement starts private and
+    // takes the old file's mode below.
+    const mode_t mode = replacing ? 0600 : 0666;
+    // Where the file system allows it, the new file has no name until it is complete, so that a
+    // save killed halfway leaves nothing behind; elsewhere it is named from the start.
+    const QString folder = QFileInfo(m_target).absolutePath();
+    m_fd = ::open(nativeName(folder).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
     for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
-        static constexpr char Letters[] =
-            "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-        QString name = m_target + u'.';
-        for (int i = 0; i < 6; ++i)
-            name += QChar(Letters[QRandomGenerator::global()->bounded(int(sizeof Letters - 1))]);
-        // A new file gets the usual mode (the umask applies); a replacement starts private and
-        // takes the old file's mode below.
+        const QString name = temporaryName();
         m_fd = ::open(nativeName(name).constData(),
-                      O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, replacing ? 0600 : 0666);
+                      O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode);
         if (m_fd >= 0)
             m_temporary = name;
         else if (errno != EEXIST)
@@ -295,7 +307,7 @@ bool FileReplacement::open(const FileRead& old)
     }
     if (m_fd < 0)
         return fail(QStringLiteral("non si può creare un file nella cartella \"%1\" (%2)")
-                        .arg(QFileInfo(m_target).absolutePath(), systemReason(errno)));
+                        .arg(folder, systemReason(errno)));
     if (replacing) {
         // Owner and group as they were, where the user may give them; then the mode, which a
         // change of owner would have cleared of its set-id bits.
@@ -334,6 +346,17 @@ bool FileReplacement::commit()
     FileSystemCalls& calls = FileSystemCalls::current();
     if (calls.fsync(m_fd) != 0)
         return fail(QStringLiteral("la scrittura non è riuscita: %1").arg(systemReason(errno)));
+    // A file without a name gets one now, just before it takes the target's place.
+    for (int attempt = 0; attempt < 100 && m_temporary.isEmpty(); ++attempt) {
+        const QString name = temporaryName();
+        const QByteArray self = "/proc/self/fd/" + QByteArray::number(m_fd);
+        if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, nativeName(name).constData(),
+                     AT_SYMLINK_FOLLOW) == 0)
+            m_temporary = name;
+        else if (errno != EEXIST)
+            return fail(
+                QStringLiteral("il file non si può sostituire: %1").arg(systemReason(errno)));
+    }
     const int fd = m_fd;
     m_fd = -1;
     if (::close(fd) != 0)

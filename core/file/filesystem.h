@@ -52,8 +52,9 @@ FileRead readRegularFile(const QString& path);
 // need not exist yet). Hard links are not looked for: the name given is replaced.
 QString replacementTarget(const QString& path);
 
-// One replacement of a file: a new file is written beside it and renamed over it once every
-// byte of it reached the disk. Until commit() succeeds the old file is left as it was; the
+// One replacement of a file: a new file is written beside it (without a name until it is
+// complete, where the file system allows it) and renamed over it once every byte of it reached
+// the disk. Until commit() succeeds the old file is left as it was; the
 // temporary file is removed on every failure and when the object goes without a commit.
 //
 //   FileReplacement r(path);
@@ -103,6 +104,7 @@ public:
 private:
     bool fail(const QString& reason);
     void discard();
+    QString temporaryName() const;
 
     QString m_target;
     QString m_temporary;
