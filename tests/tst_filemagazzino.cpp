@@ -1,15 +1,20 @@
 #include "app/Comune/stringgrid.h"
 #include "core/model/modello.h"
 #include "core/text/apptitle.h"
+#include "filefaults.h"
 #include "programma.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QListWidget>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 // "Salva" and "Ricarica" through the popup menu's actions, with scripted file dialogs and real
 // files in a temporary folder.
@@ -25,6 +30,7 @@ private slots:
     void markersNotPlacedAreNotSaved();
     void staleKeysRemovedOnSavingAgain();
     void otherContentKeptByteForByte();
+    void emptyWarehouseSavedAsItsHeader();
     void failedSaveReportedAndFileKept_data();
     void failedSaveReportedAndFileKept();
 
@@ -33,6 +39,7 @@ private slots:
     void pickListEntries_data();
     void pickListEntries();
     void conversionErrorStopsTheLoad();
+    void unreadableFileLeavesTheWarehouse_data();
     void unreadableFileLeavesTheWarehouse();
 
     void cancelledDialogsChangeNothing();
@@ -47,6 +54,7 @@ private:
     static void load(Programma& p, const QString& file);
     static void put(const QString& file, const QByteArray& content);
     static QByteArray bytes(const QString& file);
+    QStringList listing() const;
 
     std::unique_ptr<QTemporaryDir> m_dir;
 };
@@ -187,6 +195,19 @@ QByteArray TestFileMagazzino::bytes(const QString& file)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
+// Every name in the test folder, hidden ones and those in subfolders included.
+QStringList TestFileMagazzino::listing() const
+{
+    QStringList names;
+    QDirIterator it(m_dir->path(),
+                    QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        names << QDir(m_dir->path()).relativeFilePath(it.next());
+    names.sort();
+    return names;
+}
+
 void TestFileMagazzino::saveWritesTheSection()
 {
     Programma p;
@@ -216,9 +237,11 @@ void TestFileMagazzino::roundTripRestoresTheWarehouse()
     setLocation(9, QString(200, u'L'), 3, 20, 20, 1);
     setLocation(8, QStringLiteral(" Dado"), 5, 6, 7, 8);
     setLocation(10, QString::fromUtf8("Caffè € "), 4, 1, 1, 2);
+    setLocation(7, QStringLiteral(" Bullone "), 1, 4, 4, 3);
     setPickList({QStringLiteral("Vite"), QStringLiteral("Filo 1"), QString(200, u'L'),
-                 QString::fromUtf8("Caffè € ")},
-                {1, 2, 1, 1});
+                 QStringLiteral(" Dado"), QString::fromUtf8("Caffè € "),
+                 QStringLiteral(" Bullone ")},
+                {1, 2, 1, 1, 1, 1});
     const QStringList saved = warehouseState();
 
     // A path far beyond 79 characters.
@@ -320,44 +343,160 @@ void TestFileMagazzino::otherContentKeptByteForByte()
                         "; fine magazzino\n\n[Altro]\r\nX=1"));
 }
 
+void TestFileMagazzino::emptyWarehouseSavedAsItsHeader()
+{
+    Programma p;
+    save(p, path());
+    QCOMPARE(p.dialogs.texts(), QStringList());
+    QCOMPARE(bytes(path()), QByteArray("[Magazzino]\r\n"));
+
+    smallWarehouse();
+    load(p, path());
+    QCOMPARE(p.dialogs.texts(), QStringList());
+    QCOMPARE(modello().ColCarrello, 0);
+    QCOMPARE(modello().Locazioni[1]->Articolo, ShortString());
+    QCOMPARE(Lista_F->DstList()->count(), 0);
+}
+
+// Every way a save can fail, through "Salva": the message names the real cause, the old file
+// stays byte for byte, and nothing is left beside it (no temporary file, no lock).
 void TestFileMagazzino::failedSaveReportedAndFileKept_data()
 {
-    QTest::addColumn<QString>("target");
-    QTest::addColumn<bool>("readOnly");
-    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("target"); // in the test folder, which holds prova.mag
+    QTest::addColumn<QString>("reason"); // %1: the test folder, %2: the other process's id
+    QTest::addColumn<bool>("existed");   // the message says the file there was not changed
 
-    QTest::newRow("read-only file") << "prova.mag" << true << "il file è di sola lettura";
-    QTest::newRow("missing folder") << "manca/prova.mag" << false << "la cartella";
-    QTest::newRow("folder in place of the file")
-        << "cartella.mag" << false << "è una cartella, non un file";
+    const QString full = QStringLiteral("la scrittura non è riuscita: il disco è pieno");
+    QTest::newRow("disk full at the first byte") << "write:0"
+                                                 << "prova.mag" << full << true;
+    QTest::newRow("disk full in the middle") << "write:100"
+                                             << "prova.mag" << full << true;
+    QTest::newRow("quota reached at the last byte") << "quota:last"
+                                                    << "prova.mag" << full << true;
+    QTest::newRow("flush fails")
+        << "fsync"
+        << "prova.mag"
+        << "la scrittura non è riuscita: errore di lettura o scrittura sul disco" << true;
+    QTest::newRow("rename fails") << "rename"
+                                  << "prova.mag"
+                                  << "il file non si può sostituire: il file è in uso" << true;
+    QTest::newRow("read-only file") << "read-only file"
+                                    << "prova.mag"
+                                    << "il file è di sola lettura" << true;
+    QTest::newRow("read-only folder")
+        << "read-only folder"
+        << "prova.mag"
+        << "non si può scrivere nella cartella \"%1\" (permesso negato)" << true;
+    QTest::newRow("missing folder") << ""
+                                    << "manca/prova.mag"
+                                    << "la cartella \"%1/manca\" non esiste" << false;
+    QTest::newRow("unreachable folder")
+        << "unreachable folder"
+        << "chiusa/prova.mag"
+        << "non si può sapere se il file esiste: una cartella del percorso non è accessibile "
+           "(permesso negato)"
+        << false;
+    QTest::newRow("named pipe") << "fifo"
+                                << "coda.mag"
+                                << "è una pipe con nome, non un file" << true;
+    QTest::newRow("folder in place of the file") << ""
+                                                 << "cartella.mag"
+                                                 << "è una cartella, non un file" << true;
+    QTest::newRow("file locked by another process's save")
+        << "lock"
+        << "prova.mag"
+        << "un altro programma sta salvando lo stesso file (quarvento_profilehelper, processo "
+           "%2); riprovare tra poco"
+        << true;
 }
 
 void TestFileMagazzino::failedSaveReportedAndFileKept()
 {
+    QFETCH(QString, fault);
     QFETCH(QString, target);
-    QFETCH(bool, readOnly);
     QFETCH(QString, reason);
-    const QByteArray earlier("[Magazzino]\r\nColCarrello=9\r\n");
+    QFETCH(bool, existed);
+    const QString folder = m_dir->path();
+    const QByteArray earlier("[Magazzino]\r\nColCarrello=9\r\nArticolo2=Vecchio\r\n");
     put(path(), earlier);
-    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("cartella.mag")));
-    if (readOnly)
-        QVERIFY(QFile::setPermissions(path(), QFileDevice::ReadOwner));
+    QVERIFY(QDir(folder).mkdir(QStringLiteral("cartella.mag")));
+    QVERIFY(QDir(folder).mkdir(QStringLiteral("chiusa")));
+    put(path(QStringLiteral("chiusa/prova.mag")), earlier);
+    QCOMPARE(::mkfifo(QFile::encodeName(path(QStringLiteral("coda.mag"))).constData(), 0644), 0);
 
     Programma p;
     smallWarehouse();
-    save(p, path(target));
-    QCOMPARE(p.dialogs.messages.size(), 1);
+    qint64 newSize = 0; // the size of the file the save writes
+    {
+        put(path(QStringLiteral("copia.mag")), earlier);
+        save(p, path(QStringLiteral("copia.mag")));
+        newSize = bytes(path(QStringLiteral("copia.mag"))).size();
+        QVERIFY(QFile::remove(path(QStringLiteral("copia.mag"))));
+    }
+    const QStringList before = listing();
+
+    FailingFileSystem calls;
+    if (fault.startsWith(QStringLiteral("write:"))) {
+        calls.writeError = ENOSPC;
+        calls.failAt = fault.sliced(6).toLongLong();
+    } else if (fault == QStringLiteral("quota:last")) {
+        calls.writeError = EDQUOT;
+        calls.failAt = newSize - 1;
+    }
+    calls.fsyncError = fault == QStringLiteral("fsync") ? EIO : 0;
+    calls.renameError = fault == QStringLiteral("rename") ? EBUSY : 0;
+    if (fault == QStringLiteral("read-only file"))
+        QVERIFY(QFile::setPermissions(path(), QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+
+    QProcess other;
+    if (fault == QStringLiteral("lock")) {
+        other.start(QStringLiteral(QUARVENTO_PROFILEHELPER), {QStringLiteral("hold"), path()});
+        QVERIFY(other.waitForReadyRead(10000));
+        QCOMPARE(other.readLine(), QByteArray("locked\n"));
+        reason.replace(QStringLiteral("%2"), QString::number(other.processId()));
+    }
+
+    // Permissions bind an ordinary user only: as root the save runs as "nobody".
+    const bool ordinaryUser = fault.endsWith(QStringLiteral("folder"));
+    const QString closed =
+        fault == QStringLiteral("read-only folder") ? folder : path(QStringLiteral("chiusa"));
+    if (ordinaryUser) {
+        QVERIFY(AsOrdinaryUser::prepare(folder));
+        const auto mode = fault == QStringLiteral("read-only folder") ? 0555 : 0600;
+        QCOMPARE(::chmod(QFile::encodeName(closed).constData(), mode_t(mode)), 0);
+    }
+    {
+        std::optional<AsOrdinaryUser> user;
+        if (ordinaryUser) {
+            user.emplace();
+            if (!user->ok()) {
+                user.reset();
+                QCOMPARE(::chmod(QFile::encodeName(closed).constData(), 0700), 0);
+                QSKIP("as root, and the user \"nobody\" cannot be taken on: root passes every "
+                      "permission check");
+            }
+        }
+        save(p, path(target));
+    }
+    if (ordinaryUser)
+        QCOMPARE(::chmod(QFile::encodeName(closed).constData(), 0700), 0);
+    if (other.state() != QProcess::NotRunning) {
+        other.closeWriteChannel();
+        QVERIFY(other.waitForFinished(10000));
+    }
+
+    QString text = QStringLiteral("Il magazzino non è stato salvato nel file \"%1\": %2.")
+                       .arg(path(target), reason.replace(QStringLiteral("%1"), folder));
+    if (existed)
+        text += QStringLiteral("\r\nIl file già esistente non è stato modificato.");
+    QCOMPARE(p.dialogs.texts(), QStringList{text});
     const auto& message = p.dialogs.messages.constFirst();
     QCOMPARE(message.type, MessageType::Error);
     QCOMPARE(message.buttons, MessageButtons{MessageButton::Ok});
-    QVERIFY2(
-        message.text.startsWith(QStringLiteral("Il magazzino non è stato salvato nel file \"") +
-                                path(target) + u'"'),
-        qPrintable(message.text));
-    QVERIFY2(message.text.contains(reason), qPrintable(message.text));
     QCOMPARE(bytes(path()), earlier);
-    QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-             (QStringList{"cartella.mag", "prova.mag"}));
+    QCOMPARE(bytes(path(QStringLiteral("chiusa/prova.mag"))), earlier);
+    QCOMPARE(listing(), before);
 }
 
 void TestFileMagazzino::missingFileEmptiesTheWarehouse()
@@ -407,11 +546,15 @@ void TestFileMagazzino::pickListEntries_data()
 
     QTest::newRow("entry without its count has 1")
         << QByteArray("ListaPrelievo0=Filo\r\n") << QStringList{"Filo"} << QList<int>{1} << 1;
-    QTest::newRow("empty, blank and control-character entries not loaded")
-        << QByteArray("ListaPrelievo0=\r\nPartiteListaPrelievo0=3\r\nListaPrelievo1=\" Filo\"\r\n"
+    QTest::newRow("empty and control-character entries not loaded")
+        << QByteArray("ListaPrelievo0=\r\nPartiteListaPrelievo0=3\r\nListaPrelievo1=\"\"\r\n"
                       "ListaPrelievo2=\x01Vite\r\nListaPrelievo3=Dado\r\n"
                       "PartiteListaPrelievo3=2\r\n")
         << QStringList{"Dado"} << QList<int>{2} << 2;
+    QTest::newRow("entries in quotes loaded with their blanks")
+        << QByteArray("ListaPrelievo0=\" Filo\"\r\nPartiteListaPrelievo0=2\r\n"
+                      "ListaPrelievo1=' Vite '\r\nListaPrelievo2=\"\tDado\"\r\n")
+        << QStringList{" Filo", " Vite ", "\tDado"} << QList<int>{2, 1, 1} << 2;
     QTest::newRow("ten entries all loaded, suffix 10 never read")
         << QByteArray("ListaPrelievo0=a\r\nListaPrelievo1=b\r\nListaPrelievo2=c\r\n"
                       "ListaPrelievo3=d\r\nListaPrelievo4=e\r\nListaPrelievo5=f\r\n"
@@ -489,18 +632,60 @@ void TestFileMagazzino::conversionErrorStopsTheLoad()
     QVERIFY(!p.button("Ricerca")->isEnabled());
 }
 
+// A file that cannot be read, or whose existence cannot be known, is no empty warehouse: the
+// load says why and changes nothing, at once (a named pipe is never opened, so nothing waits).
+void TestFileMagazzino::unreadableFileLeavesTheWarehouse_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("folder") << "cartella.mag"
+                            << "è una cartella, non un file";
+    QTest::newRow("named pipe") << "coda.mag"
+                                << "è una pipe con nome, non un file";
+    QTest::newRow("link to a device") << "dispositivo.mag"
+                                      << "è un dispositivo, non un file";
+    QTest::newRow("file without read permission") << "segreto.mag"
+                                                  << "il file non si può leggere: permesso negato";
+    QTest::newRow("unreachable folder")
+        << "chiusa/prova.mag"
+        << "non si può sapere se il file esiste: una cartella del percorso non è accessibile "
+           "(permesso negato)";
+}
+
 void TestFileMagazzino::unreadableFileLeavesTheWarehouse()
 {
+    QFETCH(QString, file);
+    QFETCH(QString, reason);
+    const QString folder = m_dir->path();
+    QVERIFY(QDir(folder).mkdir(QStringLiteral("cartella.mag")));
+    QCOMPARE(::mkfifo(QFile::encodeName(path(QStringLiteral("coda.mag"))).constData(), 0644), 0);
+    QVERIFY(QFile::link(QStringLiteral("/dev/null"), path(QStringLiteral("dispositivo.mag"))));
+    const QByteArray content("[Magazzino]\r\nColCarrello=1\r\n");
+    put(path(QStringLiteral("segreto.mag")), content);
+    QVERIFY(QDir(folder).mkdir(QStringLiteral("chiusa")));
+    put(path(QStringLiteral("chiusa/prova.mag")), content);
+    QVERIFY(AsOrdinaryUser::prepare(folder));
+    QCOMPARE(::chmod(QFile::encodeName(path(QStringLiteral("segreto.mag"))).constData(), 0200), 0);
+    QCOMPARE(::chmod(QFile::encodeName(path(QStringLiteral("chiusa"))).constData(), 0600), 0);
+
     Programma p;
     smallWarehouse();
     const QStringList before = warehouseState();
-    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("cartella.mag")));
-    load(p, path(QStringLiteral("cartella.mag")));
+    {
+        AsOrdinaryUser user;
+        if (user.ok())
+            load(p, path(file));
+    }
+    QCOMPARE(::chmod(QFile::encodeName(path(QStringLiteral("chiusa"))).constData(), 0700), 0);
+    if (p.dialogs.fileDialogs.isEmpty())
+        QSKIP("as root, and the user \"nobody\" cannot be taken on: root passes every "
+              "permission check");
     QCOMPARE(p.dialogs.texts(),
-             QStringList{QStringLiteral("Il magazzino non è stato caricato dal file \"%1\": "
-                                        "è una cartella, non un file.")
-                             .arg(path(QStringLiteral("cartella.mag")))});
+             QStringList{QStringLiteral("Il magazzino non è stato caricato dal file \"%1\": %2.")
+                             .arg(path(file), reason)});
     QCOMPARE(warehouseState(), before);
+    QCOMPARE(modello().StatoGuida, 0);
 }
 
 void TestFileMagazzino::cancelledDialogsChangeNothing()

@@ -1,9 +1,17 @@
+#include "core/file/filesystem.h"
 #include "core/file/profilo.h"
+#include "support/filefaults.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 // The profile layer on real files in a temporary folder. Files are written as raw bytes so that
 // line ends, marks and encodings are exactly what a row says.
@@ -33,6 +41,16 @@ private slots:
     void missingFolderReported();
     void unreadableFileNeverOverwritten();
     void permissionsKept();
+    void ownerAndGroupKept();
+    void symbolicLinksFollowedToTheFile();
+
+    void windows1252SaveReadsBackAsWritten_data();
+    void windows1252SaveReadsBackAsWritten();
+
+    void commitWritesOnTheFreshestBytes();
+    void twoProcessesLoseNoUpdate();
+    void lockOfAKilledSaveTakenOver();
+    void fullFileSystemKeepsTheOldFile();
 
 private:
     QString path(const QString& name = QStringLiteral("w.ini")) const
@@ -456,6 +474,219 @@ void TestProfilo::permissionsKept()
     QCOMPARE(QFile::permissions(path()) &
                  ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser),
              perms);
+}
+
+void TestProfilo::ownerAndGroupKept()
+{
+    if (!AsOrdinaryUser::isRoot())
+        QSKIP("only the administrator may give a file to another user and group");
+    put("[Magazzino]\r\nPta1=1\r\n");
+    QCOMPARE(::chown(QFile::encodeName(path()).constData(), AsOrdinaryUser::Nobody, 100), 0);
+    QVERIFY(WritePrivateProfileString(QStringLiteral("Magazzino"), QStringLiteral("Pta1"),
+                                      QStringLiteral("2"), path()));
+    struct stat st;
+    QCOMPARE(::stat(QFile::encodeName(path()).constData(), &st), 0);
+    QCOMPARE(st.st_uid, AsOrdinaryUser::Nobody);
+    QCOMPARE(st.st_gid, gid_t(100));
+    QCOMPARE(bytes(), QByteArray("[Magazzino]\r\nPta1=2\r\n"));
+}
+
+// A save through a symbolic link (or a chain of them) replaces the file it leads to and keeps
+// the links; one that leads nowhere creates the file there.
+void TestProfilo::symbolicLinksFollowedToTheFile()
+{
+    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("altrove")));
+    put("[Magazzino]\r\nPta1=1\r\n", QStringLiteral("altrove/vero.ini"));
+    QVERIFY(QFile::link(QStringLiteral("altrove/vero.ini"), path(QStringLiteral("primo.ini"))));
+    QVERIFY(QFile::link(QStringLiteral("primo.ini"), path(QStringLiteral("secondo.ini"))));
+    QVERIFY(QFile::link(QStringLiteral("altrove/nuovo.ini"), path(QStringLiteral("vuoto.ini"))));
+    const QString M = QStringLiteral("Magazzino");
+
+    QVERIFY(WritePrivateProfileString(M, QStringLiteral("Pta1"), QStringLiteral("2"),
+                                      path(QStringLiteral("secondo.ini"))));
+    QCOMPARE(bytes(QStringLiteral("altrove/vero.ini")), QByteArray("[Magazzino]\r\nPta1=2\r\n"));
+    QVERIFY(QFileInfo(path(QStringLiteral("secondo.ini"))).isSymLink());
+    QVERIFY(QFileInfo(path(QStringLiteral("primo.ini"))).isSymLink());
+
+    QVERIFY(WritePrivateProfileString(M, QStringLiteral("Pta1"), QStringLiteral("3"),
+                                      path(QStringLiteral("vuoto.ini"))));
+    QCOMPARE(bytes(QStringLiteral("altrove/nuovo.ini")), QByteArray("[Magazzino]\r\nPta1=3\r\n"));
+    QVERIFY(QFileInfo(path(QStringLiteral("vuoto.ini"))).isSymLink());
+    QCOMPARE(QDir(m_dir->filePath(QStringLiteral("altrove"))).entryList(QDir::Files | QDir::Hidden),
+             (QStringList{"nuovo.ini", "vero.ini"}));
+}
+
+// A file of the older program, in Windows-1252, given a new value and saved: whatever the value,
+// it reads back as written. A save in Windows-1252 whose bytes would read as UTF-8 is written in
+// UTF-8 instead; a file that stays Windows-1252 keeps its other bytes.
+void TestProfilo::windows1252SaveReadsBackAsWritten_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QString>("value");
+
+    // Windows-1252's only byte-sized letters outside ASCII sit in the warehouse's own key.
+    const QByteArray own("[Magazzino]\r\nArticolo1=Caff\xE8\r\n");
+    // ... or also in a section the save leaves alone.
+    const QByteArray other("[Altro]\r\nX=Caff\xE8\r\n[Magazzino]\r\nArticolo1=Vite\r\n");
+    QTest::newRow("CaffÃ¨ where only the own key was Windows-1252")
+        << own << QString::fromUtf8("CaffÃ¨");
+    QTest::newRow("CaffÃ¨ beside another section in Windows-1252")
+        << other << QString::fromUtf8("CaffÃ¨");
+    QTest::newRow("a value that is Windows-1252 only") << own << QString::fromUtf8("Caffè");
+
+    // Random texts over the whole of Windows-1252 (a value cannot hold a line break).
+    QString alphabet;
+    const QByteArray all = [] {
+        QByteArray bytes;
+        for (int b = 1; b < 256; ++b)
+            if (b != '\r' && b != '\n')
+                bytes += char(b);
+        return bytes;
+    }();
+    // The characters those bytes stand for, read through the profile layer itself.
+    {
+        QTemporaryDir dir;
+        QFile f(dir.filePath(QStringLiteral("t.ini")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[S]\r\nK=\x01" + all + "\x01\r\n");
+        f.close();
+        alphabet = ProfileFile(f.fileName()).value(u"S", u"K")->sliced(1).chopped(1);
+    }
+    QCOMPARE(alphabet.size(), all.size());
+    const quint32 seed = QRandomGenerator::global()->generate();
+    QRandomGenerator random(seed);
+    for (int row = 0; row < 40; ++row) {
+        QString value;
+        const int length = random.bounded(1, 30);
+        for (int i = 0; i < length; ++i)
+            value += alphabet.at(random.bounded(int(alphabet.size())));
+        QTest::addRow("random text %d (seed %u)", row, seed) << (row % 2 ? other : own) << value;
+    }
+}
+
+void TestProfilo::windows1252SaveReadsBackAsWritten()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QString, value);
+    put(before);
+    QVERIFY(WritePrivateProfileString(QStringLiteral("Magazzino"), QStringLiteral("Articolo1"),
+                                      value, path()));
+    QCOMPARE(GetPrivateProfileString(QStringLiteral("Magazzino"), QStringLiteral("Articolo1"),
+                                     Missing, 256, path()),
+             value);
+    if (before.startsWith("[Altro]")) // still Windows-1252: its bytes untouched
+        QVERIFY(bytes().startsWith("[Altro]\r\nX=Caff\xE8\r\n"));
+    else
+        QCOMPARE(GetPrivateProfileString(QStringLiteral("Altro"), QStringLiteral("X"), Missing, 256,
+                                         path()),
+                 Missing);
+}
+
+// Another program's change made between a save's read and its write is kept.
+void TestProfilo::commitWritesOnTheFreshestBytes()
+{
+    put("[Magazzino]\r\nPta1=1\r\n[Altro]\r\nX=1\r\n");
+    ProfileFile file(path());
+    QVERIFY(file.setValue(u"Magazzino", u"Pta1", QStringLiteral("2")));
+    file.remove(u"Magazzino", u"Qta1");
+    // Meanwhile, another program:
+    put("; cambiato\r\n[Magazzino]\r\nPta1=1\r\nQta1=7\r\n[Altro]\r\nX=2\r\nY=3\r\n");
+    QVERIFY(file.commit());
+    QCOMPARE(bytes(),
+             QByteArray("; cambiato\r\n[Magazzino]\r\nPta1=2\r\n[Altro]\r\nX=2\r\nY=3\r\n"));
+}
+
+// Two programs saving into one file at the same time, each into its own section, key after
+// key: every key of both is there at the end.
+void TestProfilo::twoProcessesLoseNoUpdate()
+{
+    constexpr int Saves = 150;
+    put("[Comune]\r\nX=1\r\n");
+    QProcess a, b;
+    for (auto [process, section] : {std::pair{&a, "A"}, std::pair{&b, "B"}}) {
+        process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process->start(QStringLiteral(QUARVENTO_PROFILEHELPER),
+                       {QStringLiteral("write"), path(), QString::fromLatin1(section),
+                        QString::number(Saves)});
+    }
+    for (QProcess* process : {&a, &b}) {
+        QVERIFY(process->waitForFinished(120000));
+        QCOMPARE(process->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process->exitCode(), 0);
+    }
+    const ProfileFile file(path());
+    QCOMPARE(file.value(u"Comune", u"X"), std::optional<QString>(QStringLiteral("1")));
+    for (const char16_t* section : {u"A", u"B"}) {
+        for (int i = 0; i < Saves; ++i)
+            QCOMPARE(file.value(section, QStringLiteral("K%1").arg(i)),
+                     std::optional<QString>(QString::number(i)));
+    }
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"w.ini"});
+}
+
+// A save killed while it held the lock leaves the lock file behind; the next save takes it
+// over instead of waiting for a process that is gone.
+void TestProfilo::lockOfAKilledSaveTakenOver()
+{
+    put("[Magazzino]\r\nPta1=1\r\n");
+    QProcess holder;
+    holder.start(QStringLiteral(QUARVENTO_PROFILEHELPER), {QStringLiteral("hold"), path()});
+    QVERIFY(holder.waitForReadyRead(10000));
+    QString error;
+    QVERIFY(!WritePrivateProfileString(QStringLiteral("Magazzino"), QStringLiteral("Pta1"),
+                                       QStringLiteral("2"), path(), &error));
+    QVERIFY2(error.startsWith(QStringLiteral("un altro programma sta salvando lo stesso file")),
+             qPrintable(error));
+    holder.kill();
+    QVERIFY(holder.waitForFinished(10000));
+    QVERIFY(QFile::exists(FileReplacement::lockName(path())));
+
+    QVERIFY2(WritePrivateProfileString(QStringLiteral("Magazzino"), QStringLiteral("Pta1"),
+                                       QStringLiteral("2"), path(), &error),
+             qPrintable(error));
+    QCOMPARE(bytes(), QByteArray("[Magazzino]\r\nPta1=2\r\n"));
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"w.ini"});
+}
+
+// On a real file system with no room for the new file: the old one stays whole, a new one is
+// not left empty, and the message says the disk is full.
+void TestProfilo::fullFileSystemKeepsTheOldFile()
+{
+    const QString disk = m_dir->filePath(QStringLiteral("disco"));
+    QVERIFY(QDir().mkpath(disk));
+    if (!AsOrdinaryUser::isRoot() ||
+        ::mount("tmpfs", QFile::encodeName(disk).constData(), "tmpfs", 0, "size=64k") != 0)
+        QSKIP("a small file system cannot be mounted here (only root may, where the system "
+              "allows it); the failing-write tests cover the same paths");
+    const auto unmount = qScopeGuard([&disk] { ::umount(QFile::encodeName(disk).constData()); });
+
+    // 40 KB of the 64 KB hold the old file: there is no room for a second copy of it.
+    const QByteArray earlier =
+        "[Magazzino]\r\nArticolo1=Filo\r\n[Altro]\r\n" + QByteArray(40 * 1024, 'x') + "\r\n";
+    put(earlier, QStringLiteral("disco/w.ini"));
+    const QString file = disk + QStringLiteral("/w.ini");
+    QString error;
+    QVERIFY(!WritePrivateProfileString(QStringLiteral("Magazzino"), QStringLiteral("Articolo1"),
+                                       QStringLiteral("Vite"), file, &error));
+    QCOMPARE(error, QStringLiteral("la scrittura non è riuscita: il disco è pieno"));
+    QCOMPARE(bytes(QStringLiteral("disco/w.ini")), earlier);
+
+    // Filled to the brim: a new file is not left behind empty.
+    {
+        QFile filler(disk + QStringLiteral("/riempitivo"));
+        QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray block(4096, 'y');
+        while (filler.write(block) == block.size()) {
+        }
+    }
+    const QString added = disk + QStringLiteral("/nuovo.ini");
+    QVERIFY(!WritePrivateProfileString(QStringLiteral("Magazzino"), QStringLiteral("Articolo1"),
+                                       QString(5000, u'v'), added, &error));
+    QCOMPARE(
+        error,
+        QStringLiteral("non si può scrivere nella cartella \"%1\" (il disco è pieno)").arg(disk));
+    QCOMPARE(QDir(disk).entryList(QDir::Files | QDir::Hidden),
+             (QStringList{"riempitivo", "w.ini"}));
 }
 
 QTEST_GUILESS_MAIN(TestProfilo)

@@ -46,10 +46,11 @@ void TMain_F::Salva1Click()
         if (file.commit())
             return;
     }
-    showMessage(QStringLiteral("Il magazzino non è stato salvato nel file \"%1\": %2.\r\n"
-                               "Il file già esistente non è stato modificato.")
-                    .arg(SaveDialog1.fileName, file.errorString()),
-                MessageType::Error, {MessageButton::Ok});
+    QString testo = QStringLiteral("Il magazzino non è stato salvato nel file \"%1\": %2.")
+                        .arg(SaveDialog1.fileName, file.errorString());
+    if (file.exists())
+        testo += QStringLiteral("\r\nIl file già esistente non è stato modificato.");
+    showMessage(testo, MessageType::Error, {MessageButton::Ok});
 }
 
 void TMain_F::Ricarica1Click()

@@ -71,14 +71,17 @@ QString leggiTesto(const ProfileFile& file, const QString& key, const QString& d
     return profileCut(file.value(Sezione, key).value_or(defaultValue), LunghezzaValore);
 }
 
-// One pick-list entry of the file, appended when present. Its lot count goes to the position
+// One pick-list entry of the file, appended when present: when its first character is above
+// the blank, or when it was written in quotes (the save quotes a text with blanks at its ends,
+// so " Dado" comes back as it went). Its lot count goes to the position
 // the entry takes in the list, so that a hand-edited file with a gap between its keys still
 // gives every entry its own count. The conversion error ends the load with the entry appended
 // and its count not stored.
 void leggiVoceLista(const ProfileFile& file, int k, Modello& m, std::vector<VoceLista>& lista)
 {
-    const QString testo = leggiTesto(file, chiave("ListaPrelievo", k), QStringLiteral(" "));
-    if (testo.isEmpty() || testo.front().unicode() <= 32)
+    const QString voce = chiave("ListaPrelievo", k);
+    const QString testo = leggiTesto(file, voce, QStringLiteral(" "));
+    if (testo.isEmpty() || (testo.front().unicode() <= 32 && !file.quoted(Sezione, voce)))
         return;
     lista.push_back({testo, std::nullopt});
     const qint16 partite =
@@ -92,6 +95,7 @@ void leggiVoceLista(const ProfileFile& file, int k, Modello& m, std::vector<Voce
 
 void salvaMagazzino(const Modello& m, const QStringList& listaPrelievo, ProfileFile& file)
 {
+    file.addSection(Sezione); // an empty warehouse too leaves a file that loads as one
     scriviPositivo(file, QStringLiteral("ColCarrello"), m.ColCarrello);
     scriviPositivo(file, QStringLiteral("RigaCarrello"), m.RigaCarrello);
     scriviPositivo(file, QStringLiteral("ColUscita"), m.ColUscita);

@@ -26,12 +26,14 @@ struct VoceLista
 // Writes the markers that are placed, every named location and the pick list (listaPrelievo,
 // in order, with PartiteLista[k + 1] as the count of entry k) into file, in memory. The keys of
 // what is gone since an earlier save into the same file (an emptied location, a removed marker,
-// entries past the end of the list) are removed, so that a load gives back what was saved.
+// entries past the end of the list) are removed, so that a load gives back what was saved. The
+// section is there afterwards even when nothing is written into it (an empty warehouse).
 void salvaMagazzino(const Modello& m, const QStringList& listaPrelievo, ProfileFile& file);
 
 // Reads the warehouse from file into m and lista (which is emptied first): the four marker
 // numbers, the ten articles, the numbers of every location whose article is in the file, the
-// pick-list entries present with their counts in PartiteLista and NumCombinazioni as their
+// pick-list entries present (a text whose first character is above the blank, or one written
+// in quotes) with their counts in PartiteLista and NumCombinazioni as their
 // product. A lot count that is not a number throws the conversion error: the load stops there,
 // with what was read before it kept and that entry appended without its count.
 void caricaMagazzino(const ProfileFile& file, Modello& m, std::vector<VoceLista>& lista);

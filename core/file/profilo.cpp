@@ -1,12 +1,12 @@
 #include "profilo.h"
 
+#include "core/file/filesystem.h"
+
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 #include <optional>
 
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 namespace {
@@ -90,7 +90,7 @@ constexpr char16_t Windows1252High[32] = {
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-QString fromWindows1252(const QByteArray& bytes)
+QString fromWindows1252(QByteArrayView bytes)
 {
     QString text;
     text.reserve(bytes.size());
@@ -120,49 +120,134 @@ std::optional<QByteArray> toWindows1252(const QString& text)
     return bytes;
 }
 
+// Well-formed UTF-8 as Unicode defines it: no overlong forms, no surrogates, nothing past
+// U+10FFFF; the rule the decoder follows, so that what is found valid here decodes unchanged.
+bool isValidUtf8(QByteArrayView bytes)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* const end = p + bytes.size();
+    while (p < end) {
+        quint64 word;
+        while (end - p >= 8 && (std::memcpy(&word, p, 8), (word & 0x8080808080808080ULL) == 0))
+            p += 8;
+        if (p == end)
+            break;
+        const unsigned c = *p;
+        if (c < 0x80) {
+            ++p;
+            continue;
+        }
+        int more = 0;
+        unsigned low = 0x80, high = 0xBF; // the range of the second byte
+        if (c >= 0xC2 && c <= 0xDF)
+            more = 1;
+        else if (c == 0xE0)
+            more = 2, low = 0xA0;
+        else if (c == 0xED)
+            more = 2, high = 0x9F;
+        else if (c >= 0xE1 && c <= 0xEF)
+            more = 2;
+        else if (c == 0xF0)
+            more = 3, low = 0x90;
+        else if (c == 0xF4)
+            more = 3, high = 0x8F;
+        else if (c >= 0xF1 && c <= 0xF3)
+            more = 3;
+        else
+            return false;
+        if (end - p <= more || p[1] < low || p[1] > high)
+            return false;
+        for (int k = 2; k <= more; ++k)
+            if ((p[k] & 0xC0) != 0x80)
+                return false;
+        p += more + 1;
+    }
+    return true;
+}
+
+bool hasNonAscii(QByteArrayView bytes)
+{
+    return std::any_of(bytes.begin(), bytes.end(), [](char b) { return (b & 0x80) != 0; });
+}
+
+bool hasLineBreak(QStringView s)
+{
+    return s.contains(u'\r') || s.contains(u'\n');
+}
+
+bool validSection(QStringView section)
+{
+    return !section.contains(u']') && !hasLineBreak(section);
+}
+
+bool validKey(QStringView key)
+{
+    const QStringView k = trimmed(key);
+    return !k.isEmpty() && !key.contains(u'=') && !hasLineBreak(key) && !k.startsWith(u'[') &&
+           !k.startsWith(u';');
+}
+
+// Where the lines of data[begin, size) that are section headers begin: "[" after blanks, and a
+// "]" after it on the line. starts receives begin first, for the lines before any header.
+void findHeaders(const char* data, qsizetype begin, qsizetype size, std::vector<qsizetype>& starts)
+{
+    starts.push_back(begin);
+    const char* p = data + begin;
+    const char* const end = data + size;
+    const auto next = [end](const char* from, char c) {
+        const void* found = std::memchr(from, c, std::size_t(end - from));
+        return found ? static_cast<const char*>(found) : end;
+    };
+    const char* lf = next(p, '\n');
+    const char* cr = next(p, '\r');
+    while (p < end) {
+        if (lf < p)
+            lf = next(p, '\n');
+        if (cr < p)
+            cr = next(p, '\r');
+        const char* lineEnd = std::min(lf, cr);
+        const char* q = p;
+        while (q < lineEnd && (*q == ' ' || *q == '\t'))
+            ++q;
+        if (q < lineEnd && *q == '[' && std::memchr(q, ']', std::size_t(lineEnd - q)))
+            starts.push_back(p - data);
+        if (lineEnd == end)
+            break;
+        p = lineEnd + 1;
+        if (*lineEnd == '\r' && p < end && *p == '\n')
+            ++p;
+    }
+}
+
 } // namespace
 
 ProfileFile::ProfileFile(const QString& fileName) : m_fileName(fileName)
 {
-    const QFileInfo info(fileName);
-    m_exists = info.exists();
-    if (!m_exists)
-        return;
-    QFile file(fileName);
-    if (info.isDir()) {
+    FileRead read = readRegularFile(fileName);
+    m_exists = read.exists;
+    if (read.outcome == FileRead::Outcome::Refused) {
         m_readable = false;
-        m_error = QStringLiteral("è una cartella, non un file");
-        return;
+        m_error = read.error;
     }
-    if (!file.open(QIODevice::ReadOnly)) {
-        m_readable = false;
-        m_error = QStringLiteral("il file non si può leggere (%1)").arg(file.errorString());
-        return;
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        m_readable = false;
-        m_error = QStringLiteral("il file non si può leggere (%1)").arg(file.errorString());
-        return;
-    }
-
-    m_bom = bytes.startsWith(Utf8Bom);
-    // The mark is taken off here, so the decoder must keep any other U+FEFF it meets; and it
-    // must be stateless, or a character cut off at the end would be dropped, not reported.
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom |
-                                                    QStringConverter::Flag::Stateless);
-    const QByteArray body = bytes.sliced(m_bom ? Utf8Bom.size() : 0);
-    QString text = utf8.decode(body);
-    if (utf8.hasError()) {
-        text = fromWindows1252(body); // a file of the older program, or one edited with it
-        m_windows1252 = true;
-    }
-    parse(text);
+    load(std::move(read.bytes));
 }
 
-void ProfileFile::parse(const QString& text)
+void ProfileFile::load(QByteArray bytes)
 {
-    m_lines.clear();
+    m_bytes = std::move(bytes);
+    m_bom = m_bytes.startsWith(Utf8Bom);
+    m_bodyStart = m_bom ? Utf8Bom.size() : 0;
+    // A file of the older program, or one edited with it.
+    m_windows1252 = !isValidUtf8(QByteArrayView(m_bytes).sliced(m_bodyStart));
+    m_starts.clear();
+    findHeaders(m_bytes.constData(), m_bodyStart, m_bytes.size(), m_starts);
+    m_decoded.clear();
+    m_found.clear();
+}
+
+std::vector<ProfileFile::Line> ProfileFile::parseLines(const QString& text)
+{
+    std::vector<Line> lines;
     qsizetype start = 0;
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
@@ -170,81 +255,170 @@ void ProfileFile::parse(const QString& text)
         if (c != u'\r' && c != u'\n')
             continue;
         const qsizetype eolLength = (c == u'\r' && i + 1 < n && text.at(i + 1) == u'\n') ? 2 : 1;
-        m_lines.push_back({text.sliced(start, i - start), text.sliced(i, eolLength)});
+        lines.push_back({text.sliced(start, i - start), text.sliced(i, eolLength)});
         i += eolLength - 1;
         start = i + 1;
     }
     if (start < n)
-        m_lines.push_back({text.sliced(start), QString()});
+        lines.push_back({text.sliced(start), QString()});
+    return lines;
+}
+
+QByteArrayView ProfileFile::span(qsizetype section) const
+{
+    const qsizetype begin = m_starts[std::size_t(section)];
+    const qsizetype end =
+        section + 1 < sectionCount() ? m_starts[std::size_t(section + 1)] : m_bytes.size();
+    return QByteArrayView(m_bytes).sliced(begin, end - begin);
+}
+
+QString ProfileFile::decode(QByteArrayView bytes) const
+{
+    if (m_windows1252)
+        return fromWindows1252(bytes);
+    // The file's own mark is off already, so the decoder must keep any other U+FEFF it meets.
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom |
+                                                    QStringConverter::Flag::Stateless);
+    return utf8.decode(bytes);
+}
+
+QString ProfileFile::headerOf(qsizetype section) const
+{
+    std::optional<QStringView> name;
+    QString line;
+    if (const auto it = m_decoded.find(section); it != m_decoded.end()) {
+        name = headerName(it->second.lines.front().text);
+    } else {
+        const QByteArrayView bytes = span(section);
+        qsizetype end = 0;
+        while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n')
+            ++end;
+        line = decode(bytes.first(end));
+        name = headerName(line);
+    }
+    return name ? name->toString() : QString();
 }
 
 qsizetype ProfileFile::findSection(QStringView section) const
 {
-    for (std::size_t i = 0; i < m_lines.size(); ++i) {
-        const auto name = headerName(m_lines[i].text);
-        if (name && sameName(*name, trimmed(section)))
-            return qsizetype(i);
+    const QString wanted = trimmed(section).toString();
+    if (const auto it = m_found.find(wanted); it != m_found.end())
+        return it->second;
+    qsizetype found = -1;
+    for (qsizetype i = 1; i < sectionCount() && found < 0; ++i) {
+        if (sameName(headerOf(i), wanted))
+            found = i;
     }
-    return -1;
+    m_found.emplace(wanted, found);
+    return found;
 }
 
-qsizetype ProfileFile::sectionEnd(qsizetype header) const
+ProfileFile::Decoded& ProfileFile::decoded(qsizetype section) const
 {
-    qsizetype i = header + 1;
-    while (i < qsizetype(m_lines.size()) && !headerName(m_lines[std::size_t(i)].text))
-        ++i;
-    return i;
+    auto it = m_decoded.find(section);
+    if (it == m_decoded.end())
+        it = m_decoded.emplace(section, Decoded{parseLines(decode(span(section))), false}).first;
+    return it->second;
 }
 
-std::optional<QString> ProfileFile::value(QStringView section, QStringView key) const
+qsizetype ProfileFile::appendSection(QStringView section)
 {
-    const qsizetype header = findSection(section);
-    if (header < 0)
+    // The file's last line gets a line end, and a blank line goes before the new header.
+    const auto hasLines = [this](qsizetype i) {
+        const auto it = m_decoded.find(i);
+        return it != m_decoded.end() ? !it->second.lines.empty() : !span(i).isEmpty();
+    };
+    qsizetype last = sectionCount() - 1;
+    while (last >= 0 && !hasLines(last))
+        --last;
+    if (last >= 0) {
+        Decoded& d = decoded(last);
+        if (d.lines.back().eol.isEmpty()) {
+            d.lines.back().eol = NewLineEnd;
+            d.changed = true;
+        }
+        if (!trimmed(d.lines.back().text).isEmpty()) {
+            d.lines.push_back({QString(), NewLineEnd});
+            d.changed = true;
+        }
+    }
+    const qsizetype added = sectionCount();
+    m_starts.push_back(m_bytes.size());
+    m_decoded.emplace(added, Decoded{{Line{u'[' + section.toString() + u']', NewLineEnd}}, true});
+    m_found.clear();
+    return added;
+}
+
+std::optional<QStringView> ProfileFile::rawValue(QStringView section, QStringView key) const
+{
+    const qsizetype index = findSection(section);
+    if (index < 0)
         return std::nullopt;
-    const qsizetype end = sectionEnd(header);
-    for (qsizetype i = header + 1; i < end; ++i) {
-        const QString& line = m_lines[std::size_t(i)].text;
-        if (!isKeyLine(line, key))
-            continue;
-        QStringView v = trimmed(QStringView(line).sliced(keyEquals(line) + 1));
-        if (isQuoted(v))
-            v = v.sliced(1, v.size() - 2);
-        return v.toString();
+    const std::vector<Line>& lines = decoded(index).lines;
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        const QString& line = lines[i].text;
+        if (isKeyLine(line, key))
+            return trimmed(QStringView(line).sliced(keyEquals(line) + 1));
     }
     return std::nullopt;
 }
 
-bool ProfileFile::setValue(QStringView section, QStringView key, const QString& value)
+std::optional<QString> ProfileFile::value(QStringView section, QStringView key) const
 {
-    const auto hasLineBreak = [](QStringView s) { return s.contains(u'\r') || s.contains(u'\n'); };
-    const QStringView k = trimmed(key);
-    if (section.contains(u']') || hasLineBreak(section) || k.isEmpty() || key.contains(u'=') ||
-        hasLineBreak(key) || k.startsWith(u'[') || k.startsWith(u';'))
-        return false;
-    m_touched = true;
-    const QString encoded = encodedValue(value);
+    std::optional<QStringView> v = rawValue(section, key);
+    if (!v)
+        return std::nullopt;
+    if (isQuoted(*v))
+        v = v->sliced(1, v->size() - 2);
+    return v->toString();
+}
 
-    qsizetype header = findSection(section);
-    if (header < 0) {
-        if (!m_lines.empty()) {
-            if (m_lines.back().eol.isEmpty())
-                m_lines.back().eol = NewLineEnd;
-            if (!trimmed(m_lines.back().text).isEmpty())
-                m_lines.push_back({QString(), NewLineEnd});
-        }
-        m_lines.push_back({u'[' + section.toString() + u']', NewLineEnd});
-        m_lines.push_back({key.toString() + u'=' + encoded, NewLineEnd});
+bool ProfileFile::quoted(QStringView section, QStringView key) const
+{
+    const std::optional<QStringView> v = rawValue(section, key);
+    return v && isQuoted(*v);
+}
+
+bool ProfileFile::apply(const Change& change)
+{
+    qsizetype index = findSection(change.section);
+    if (change.kind == Change::Kind::AddSection) {
+        if (index >= 0)
+            return false;
+        appendSection(change.section);
         return true;
     }
+    if (change.kind == Change::Kind::Remove) {
+        if (index < 0)
+            return false;
+        Decoded& d = decoded(index);
+        bool found = false;
+        for (qsizetype i = qsizetype(d.lines.size()) - 1; i >= 1; --i) {
+            if (isKeyLine(d.lines[std::size_t(i)].text, change.key)) {
+                d.lines.erase(d.lines.begin() + i);
+                found = true;
+            }
+        }
+        d.changed = d.changed || found;
+        return found;
+    }
 
-    const qsizetype end = sectionEnd(header);
-    qsizetype after = header; // the line the new key goes after: the section's last key
-    for (qsizetype i = header + 1; i < end; ++i) {
-        Line& line = m_lines[std::size_t(i)];
+    const QString encoded = encodedValue(change.value);
+    const QString newLine = change.key + u'=' + encoded;
+    if (index < 0) {
+        index = appendSection(change.section);
+        decoded(index).lines.push_back({newLine, NewLineEnd});
+        return true;
+    }
+    Decoded& d = decoded(index);
+    d.changed = true;
+    std::size_t after = 0; // the line the new key goes after: the section's last key
+    for (std::size_t i = 1; i < d.lines.size(); ++i) {
+        Line& line = d.lines[i];
         const qsizetype eq = keyEquals(line.text);
         if (eq < 0)
             continue;
-        if (sameName(trimmed(QStringView(line.text).first(eq)), k)) {
+        if (sameName(trimmed(QStringView(line.text).first(eq)), trimmed(change.key))) {
             qsizetype valueStart = eq + 1;
             while (valueStart < line.text.size() && isBlank(line.text.at(valueStart)))
                 ++valueStart;
@@ -253,39 +427,118 @@ bool ProfileFile::setValue(QStringView section, QStringView key, const QString& 
         }
         after = i;
     }
-    Line& previous = m_lines[std::size_t(after)];
+    Line& previous = d.lines[after];
     if (previous.eol.isEmpty())
         previous.eol = NewLineEnd;
-    m_lines.insert(m_lines.begin() + after + 1, Line{key.toString() + u'=' + encoded, NewLineEnd});
+    d.lines.insert(d.lines.begin() + qsizetype(after) + 1, Line{newLine, NewLineEnd});
+    return true;
+}
+
+bool ProfileFile::setValue(QStringView section, QStringView key, const QString& value)
+{
+    if (!validSection(section) || !validKey(key))
+        return false;
+    m_changes.push_back({Change::Kind::Set, section.toString(), key.toString(), value});
+    apply(m_changes.back());
+    m_effective = true;
     return true;
 }
 
 void ProfileFile::remove(QStringView section, QStringView key)
 {
-    const qsizetype header = findSection(section);
-    if (header < 0)
-        return;
-    const qsizetype end = sectionEnd(header);
-    for (qsizetype i = end - 1; i > header; --i) {
-        if (isKeyLine(m_lines[std::size_t(i)].text, key)) {
-            m_lines.erase(m_lines.begin() + i);
-            m_touched = true;
-        }
+    // Kept even when it finds nothing: the file read again at the commit may hold the key.
+    m_changes.push_back({Change::Kind::Remove, section.toString(), key.toString(), QString()});
+    m_effective = apply(m_changes.back()) || m_effective;
+}
+
+bool ProfileFile::addSection(QStringView section)
+{
+    if (!validSection(section))
+        return false;
+    m_changes.push_back({Change::Kind::AddSection, section.toString(), QString(), QString()});
+    m_effective = apply(m_changes.back()) || m_effective;
+    return true;
+}
+
+// Calls visit(bytes, text) for the pieces of the file in order: the bytes read of a run of
+// unchanged sections (text null), or a changed section's text (bytes empty).
+template <typename Visit> bool ProfileFile::visitPieces(Visit&& visit) const
+{
+    qsizetype runStart = m_bodyStart;
+    for (const auto& [index, d] : m_decoded) {
+        if (!d.changed)
+            continue;
+        const qsizetype begin = m_starts[std::size_t(index)];
+        if (begin > runStart &&
+            !visit(QByteArrayView(m_bytes).sliced(runStart, begin - runStart), nullptr))
+            return false;
+        QString text;
+        for (const Line& line : d.lines)
+            text += line.text + line.eol;
+        if (!visit(QByteArrayView(), &text))
+            return false;
+        runStart = begin + span(index).size();
     }
+    if (m_bytes.size() > runStart)
+        return visit(QByteArrayView(m_bytes).sliced(runStart), nullptr);
+    return true;
+}
+
+bool ProfileFile::windows1252Output() const
+{
+    if (!m_windows1252)
+        return false;
+    // Bytes that are valid UTF-8 and not plain ASCII would be read back as UTF-8, and so as
+    // other characters than the ones written.
+    bool readsAsUtf8 = true, nonAscii = false;
+    const auto look = [&](QByteArrayView bytes) {
+        if (readsAsUtf8) {
+            readsAsUtf8 = isValidUtf8(bytes);
+            nonAscii = nonAscii || hasNonAscii(bytes);
+        }
+    };
+    const bool fits = visitPieces([&](QByteArrayView bytes, const QString* text) {
+        if (!text) {
+            look(bytes);
+            return true;
+        }
+        const std::optional<QByteArray> encoded = toWindows1252(*text);
+        if (encoded)
+            look(*encoded);
+        return encoded.has_value();
+    });
+    return fits && !(readsAsUtf8 && nonAscii);
+}
+
+template <typename Sink> bool ProfileFile::writeContent(Sink&& sink) const
+{
+    const bool windows1252 = windows1252Output();
+    if (m_bom && !sink(QByteArrayView(Utf8Bom)))
+        return false;
+    return visitPieces([&](QByteArrayView bytes, const QString* text) {
+        if (text)
+            return sink(windows1252 ? *toWindows1252(*text) : text->toUtf8());
+        if (!m_windows1252 || windows1252)
+            return sink(bytes);
+        // A file of the older program that turns into UTF-8, a piece at a time.
+        constexpr qsizetype Piece = 1 << 16;
+        for (qsizetype at = 0; at < bytes.size(); at += Piece) {
+            if (!sink(
+                    fromWindows1252(bytes.sliced(at, std::min(Piece, bytes.size() - at))).toUtf8()))
+                return false;
+        }
+        return true;
+    });
 }
 
 QByteArray ProfileFile::content() const
 {
-    QString text;
-    for (const Line& line : m_lines)
-        text += line.text + line.eol;
-    // A file of the older program stays in its encoding, so that every byte of it that no write
-    // touched stays as it was; only a text that Windows-1252 cannot hold turns it into UTF-8.
-    if (m_windows1252) {
-        if (const auto bytes = toWindows1252(text))
-            return (m_bom ? Utf8Bom : QByteArray()) + *bytes;
-    }
-    return (m_bom ? Utf8Bom : QByteArray()) + text.toUtf8();
+    QByteArray bytes;
+    writeContent([&bytes](QByteArrayView piece) {
+        bytes.append(piece);
+        return true;
+    });
+    return bytes;
 }
 
 bool ProfileFile::failCommit(const QString& reason)
@@ -294,39 +547,40 @@ bool ProfileFile::failCommit(const QString& reason)
     return false;
 }
 
-bool ProfileFile::commit()
+bool ProfileFile::commit(int lockWaitMs)
 {
     if (!m_readable)
         return false; // writing would lose the content that could not be read
-    if (!m_touched)
+    if (!m_effective)
         return true;
 
-    const QFileInfo info(m_fileName);
-    if (info.exists()) {
-        if (info.isDir())
-            return failCommit(QStringLiteral("è una cartella, non un file"));
-        if (!info.isFile())
-            return failCommit(QStringLiteral("non è un file ordinario"));
-        // Checked on the permission bits too: the administrator may write anywhere, yet a file
-        // marked read-only is not to be replaced behind the user's back.
-        constexpr auto anyWrite =
-            QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
-        if (!info.isWritable() || !(info.permissions() & anyWrite))
-            return failCommit(QStringLiteral("il file è di sola lettura"));
-    } else if (!QFileInfo(info.absolutePath()).isDir()) {
-        return failCommit(QStringLiteral("la cartella \"%1\" non esiste").arg(info.absolutePath()));
-    }
+    FileReplacement replacement(m_fileName);
+    if (!replacement.begin(lockWaitMs))
+        return failCommit(replacement.error());
 
-    QSaveFile file(m_fileName); // keeps the old file's permissions
-    if (!file.open(QIODevice::WriteOnly))
-        return failCommit(
-            QStringLiteral("non si può scrivere nella cartella (%1)").arg(file.errorString()));
-    const QByteArray bytes = content();
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        return failCommit(QStringLiteral("la scrittura non è riuscita, forse il disco è pieno (%1)")
-                              .arg(file.errorString()));
-    m_exists = true;
-    m_touched = false;
+    // Under the lock, the freshest bytes: another program may have changed the file since it
+    // was read. What was read before goes first, so that one copy of the file is held at most.
+    load(QByteArray());
+    FileRead fresh = readRegularFile(replacement.target());
+    m_exists = fresh.exists;
+    if (fresh.outcome == FileRead::Outcome::Refused) {
+        m_readable = false;
+        return failCommit(fresh.error);
+    }
+    load(std::move(fresh.bytes));
+    bool changed = false;
+    for (const Change& change : m_changes)
+        changed = apply(change) || changed;
+
+    if (changed) {
+        if (!replacement.open(fresh) ||
+            !writeContent([&](QByteArrayView piece) { return replacement.write(piece); }) ||
+            !replacement.commit())
+            return failCommit(replacement.error());
+        m_exists = true;
+    }
+    m_changes.clear();
+    m_effective = false;
     m_error.clear();
     return true;
 }

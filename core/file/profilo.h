@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -30,18 +33,29 @@
 //   written in double quotes so that it reads back unchanged; a line break inside a value is
 //   written as a blank, since a value cannot span lines;
 // - the file is written in UTF-8 (keeping a byte-order mark that was there), except that a file
-//   read as Windows-1252 stays Windows-1252 while every character of it fits there, so that its
-//   untouched bytes stay as they were; a text beyond Windows-1252 turns the file into UTF-8.
-// - the new content replaces the old file in one step (a temporary file beside it renamed over
-//   it), keeping the old file's permissions; on any failure the old file stays as it was.
+//   read as Windows-1252 stays Windows-1252 while every character of it fits there and its bytes
+//   would not read back as UTF-8, so that its untouched bytes stay as they were; a text beyond
+//   Windows-1252, or bytes that a reader would take for UTF-8, turn the file into UTF-8;
+// - a commit re-reads the file under a lock kept beside it, applies the changes made since to
+//   those freshest bytes and replaces the file in one step: a new file is written beside it,
+//   flushed to the disk, given the old file's permissions, owner and group (where the user may)
+//   and renamed over it. On any failure the old file stays byte for byte as it was and no
+//   temporary file is left. A symbolic link is followed to the file it leads to; a hard link is
+//   not followed (the name given gets the new file, other names keep the old one).
+//
+// Only regular files (or links to them) are read or replaced: a folder, a named pipe, a device
+// or a socket is refused at once, never opened. Sections other than the ones asked for are kept
+// as the bytes read and never decoded or copied, so a large file costs about its own size.
 class ProfileFile
 {
 public:
-    // Reads fileName. A missing file reads as empty. A file that exists but cannot be read
-    // leaves readable() false; it then answers no key and commit() refuses to write.
+    // Reads fileName. A missing file reads as empty. A file that exists but cannot be read, or
+    // one whose existence cannot be known, leaves readable() false; it then answers no key and
+    // commit() refuses to write.
     explicit ProfileFile(const QString& fileName);
 
     const QString& fileName() const { return m_fileName; }
+    // The file is there (false also when that could not be known).
     bool exists() const { return m_exists; }
     bool readable() const { return m_readable; }
 
@@ -52,6 +66,9 @@ public:
     // the key is missing. An empty value ("Key=") is present and empty.
     std::optional<QString> value(QStringView section, QStringView key) const;
 
+    // The key's value is written in a pair of matching quotes (which value() takes off).
+    bool quoted(QStringView section, QStringView key) const;
+
     // Sets key in section to value in memory. section must not contain "]" or a line break,
     // key must not be empty nor contain "=" or a line break, nor start with "[" or ";";
     // false, with nothing changed, when they do.
@@ -61,13 +78,20 @@ public:
     // find after the first is gone); nothing happens when there is none. The header stays.
     void remove(QStringView section, QStringView key);
 
+    // Adds the header of section at the end when the file has no such section, so that a commit
+    // leaves at least the header; false, with nothing changed, for a name setValue() refuses.
+    bool addSection(QStringView section);
+
     // The bytes a commit writes: the file as changed so far.
     QByteArray content() const;
 
-    // Writes the file when setValue() or a removal that found a key was called since it was
-    // read; true when there was nothing to write. On failure: false, errorString() says why,
-    // and the file on disk is unchanged.
-    bool commit();
+    // Writes the file when a change was made since it was read (see the writing rules), waiting
+    // up to lockWaitMs for another program's save of the same file to end; true when there was
+    // nothing to write. On failure: false, errorString() says why, and the file on disk is
+    // unchanged.
+    bool commit(int lockWaitMs = DefaultLockWaitMs);
+
+    static constexpr int DefaultLockWaitMs = 3000;
 
 private:
     struct Line
@@ -75,19 +99,46 @@ private:
         QString text; // without its line end
         QString eol;  // "\r\n", "\n", "\r", or empty for a last line without one
     };
+    // A section decoded into lines, the header first (none for the lines before the first one).
+    struct Decoded
+    {
+        std::vector<Line> lines;
+        bool changed = false; // differs from the bytes read: written from the lines
+    };
+    struct Change
+    {
+        enum class Kind { Set, Remove, AddSection } kind;
+        QString section, key, value;
+    };
 
-    void parse(const QString& text);
-    qsizetype findSection(QStringView section) const; // index of the header line, or -1
-    qsizetype sectionEnd(qsizetype header) const;     // index of the next header, or size
+    static std::vector<Line> parseLines(const QString& text);
+    void load(QByteArray bytes);
+    bool apply(const Change& change);
+    qsizetype sectionCount() const { return qsizetype(m_starts.size()); }
+    QByteArrayView span(qsizetype section) const; // the bytes read of a section
+    QString decode(QByteArrayView bytes) const;
+    QString headerOf(qsizetype section) const;        // the name in its header line
+    qsizetype findSection(QStringView section) const; // index, or -1
+    Decoded& decoded(qsizetype section) const;
+    qsizetype appendSection(QStringView section);
+    std::optional<QStringView> rawValue(QStringView section, QStringView key) const;
+    template <typename Visit> bool visitPieces(Visit&& visit) const;
+    bool windows1252Output() const;
+    template <typename Sink> bool writeContent(Sink&& sink) const;
     bool failCommit(const QString& reason);
 
     QString m_fileName;
-    std::vector<Line> m_lines;
+    QByteArray m_bytes;              // the file as read, byte-order mark included
+    qsizetype m_bodyStart = 0;       // after the byte-order mark
+    std::vector<qsizetype> m_starts; // where each section's bytes begin; [0]: before any header
+    mutable std::map<qsizetype, Decoded> m_decoded; // the sections read or changed
+    mutable std::map<QString, qsizetype> m_found;   // findSection()'s answers
+    std::vector<Change> m_changes; // since the last commit, replayed on the freshest bytes
+    bool m_effective = false;      // one of them changed the file as read: a commit writes
     bool m_exists = false;
     bool m_readable = true;
     bool m_bom = false;         // the file began with a UTF-8 byte-order mark
     bool m_windows1252 = false; // the file was not UTF-8, and was read as Windows-1252
-    bool m_touched = false;     // there is something to write
     QString m_error;
 };
 
