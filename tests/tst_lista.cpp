@@ -382,8 +382,8 @@ void TestLista::escapeDoesNothingEnterCloses()
     QVERIFY(dialog->isVisible());
     QCOMPARE(finished.count(), 0);
 
-    // Enter presses the default button "&OK", from either list.
-    QTest::keyClick(src(), Qt::Key_Return);
+    // Enter presses the default button "&OK" from the pick list (in the source list it moves).
+    QTest::keyClick(dst(), Qt::Key_Return);
     QTRY_COMPARE(finished.count(), 1);
     QVERIFY(!dialog->isVisible());
     QCOMPARE(entries(dst()), QStringList{"B:1"});

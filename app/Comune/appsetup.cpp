@@ -1,5 +1,7 @@
 #include "appsetup.h"
 
+#include "app/Comune/rigacomando.h"
+
 #include <QApplication>
 #include <QFont>
 #include <QIcon>
@@ -22,6 +24,7 @@ void setupApplication(QApplication& app)
 {
     QApplication::setApplicationName(QStringLiteral("quarvento"));
     QApplication::setOrganizationName(QStringLiteral("Quarvento"));
+    QApplication::setApplicationVersion(versioneProgramma());
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/quarvento.svg")));
     installFontSubstitutes();
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -49,6 +50,28 @@ public:
                                                          : MessageButton::Ok;
     }
 
+    SaveChoice askToSave(QWidget* parent, const QString& caption, const QString& text) override
+    {
+        QMessageBox box(parent);
+        box.setWindowTitle(caption);
+        box.setText(text);
+        box.setTextFormat(Qt::PlainText);
+        box.setIcon(QMessageBox::Warning);
+        box.setStandardButtons(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+        box.setDefaultButton(QMessageBox::Save);
+        box.setEscapeButton(QMessageBox::Cancel);
+        // Qt's Italian names the discarding button "Scarta"; the question reads "Non salvare".
+        box.button(QMessageBox::Discard)->setText(QStringLiteral("Non salvare"));
+        switch (box.exec()) {
+        case QMessageBox::Save:
+            return SaveChoice::Save;
+        case QMessageBox::Discard:
+            return SaveChoice::Discard;
+        default:
+            return SaveChoice::Cancel;
+        }
+    }
+
     bool openFile(QWidget* parent, FileDialogSettings& settings) override
     {
         return run(parent, settings, QFileDialog::AcceptOpen);
@@ -70,8 +93,14 @@ private:
         dialog.setNameFilters(filters);
         if (settings.filterIndex >= 1 && settings.filterIndex <= filters.size())
             dialog.selectNameFilter(filters.at(settings.filterIndex - 1));
-        if (!settings.fileName.isEmpty())
+        if (!settings.directory.isEmpty()) {
+            // The folder wins over the one of the name last chosen, which is offered in it.
+            dialog.setDirectory(settings.directory);
+            if (!settings.fileName.isEmpty())
+                dialog.selectFile(QFileInfo(settings.fileName).fileName());
+        } else if (!settings.fileName.isEmpty()) {
             dialog.selectFile(settings.fileName);
+        }
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return false;
         settings.fileName = dialog.selectedFiles().constFirst();

@@ -12,6 +12,9 @@ enum class MessageType { Error, Information, Warning };
 enum class MessageButton { Ok = 1, Cancel = 2 };
 using MessageButtons = QList<MessageButton>;
 
+// The answers to the question before unsaved changes would be lost.
+enum class SaveChoice { Save, Discard, Cancel };
+
 // A file dialog's settings, kept between runs as a dialog component keeps them.
 struct FileDialogSettings
 {
@@ -19,6 +22,7 @@ struct FileDialogSettings
     QString filter;      // "Description|pattern|Description|pattern|..."
     int filterIndex = 1; // the choice preselected, counted from 1
     QString fileName;    // the name the dialog opens with; the confirmed name afterwards
+    QString directory;   // the folder the dialog opens in; empty for the working folder
 };
 
 class Dialogs
@@ -30,6 +34,10 @@ public:
     // ending (see quitRequested()) the answer is Cancel at once, without showing anything.
     virtual MessageButton message(QWidget* parent, const QString& caption, const QString& text,
                                   MessageType type, const MessageButtons& buttons) = 0;
+
+    // Asks whether to save the unsaved changes before they would be lost, with Qt's standard
+    // Save, Don't save and Cancel buttons (in Italian: "Salva", "Non salvare", "Annulla").
+    virtual SaveChoice askToSave(QWidget* parent, const QString& caption, const QString& text) = 0;
 
     // Run a file dialog; true when the user confirmed a file name, which is then in
     // settings.fileName. The save dialog never asks before an existing file is written into,

@@ -2,6 +2,7 @@
 
 #include "ui_Lista_F.h"
 
+#include "app/Comune/colori.h"
 #include "app/Comune/errorreport.h"
 #include "core/model/modello.h"
 #include "core/text/apptitle.h"
@@ -41,6 +42,7 @@ TLista_F::TLista_F(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::T
     Lista_F = this;
     ui->setupUi(this);
     setupIcons();
+    setupTastiera();
     setupConnections();
     guarded([this] { FormCreate(); });
 }
@@ -63,6 +65,46 @@ QListWidget* TLista_F::SrcList() const
 void TLista_F::setupIcons()
 {
     ui->OkBtn->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+}
+
+void TLista_F::setupTastiera()
+{
+    // The move buttons take no focus, as speed buttons; a key each reaches them, and Enter in a
+    // source list with entries moves the selected ones like ">" (elsewhere, and in an empty
+    // source list, Enter still presses the default "&OK").
+    const auto tasto = [](QToolButton* pulsante, const QKeySequence& sequenza,
+                          const QString& descrizione) {
+        pulsante->setShortcut(sequenza);
+        pulsante->setToolTip(QStringLiteral("%1 (%2)").arg(
+            descrizione, sequenza.toString(QKeySequence::NativeText)));
+    };
+    tasto(ui->IncludeBtn, QKeySequence(Qt::CTRL | Qt::Key_Right),
+          QStringLiteral("Sposta gli articoli scelti nella lista di carico"));
+    tasto(ui->ExcludeBtn, QKeySequence(Qt::CTRL | Qt::Key_Left),
+          QStringLiteral("Rimetti gli articoli scelti fra quelli a magazzino"));
+    tasto(ui->ExAllBtn, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Left),
+          QStringLiteral("Rimetti tutta la lista di carico fra gli articoli a magazzino"));
+    ui->SrcList->installEventFilter(this);
+
+    // Black as the form gives it, the palette's own text colour on a dark palette.
+    for (QWidget* w : {static_cast<QWidget*>(ui->SrcLabel), static_cast<QWidget*>(ui->SrcList),
+                       static_cast<QWidget*>(ui->IncludeBtn), static_cast<QWidget*>(ui->ExcludeBtn),
+                       static_cast<QWidget*>(ui->ExAllBtn), static_cast<QWidget*>(ui->DstLabel),
+                       static_cast<QWidget*>(ui->DstList)})
+        coloraTesto(w, QColor(0x00, 0x00, 0x00));
+}
+
+bool TLista_F::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ui->SrcList && event->type() == QEvent::KeyPress) {
+        const auto* tasto = static_cast<const QKeyEvent*>(event);
+        if ((tasto->key() == Qt::Key_Return || tasto->key() == Qt::Key_Enter)
+            && !(tasto->modifiers() & ~Qt::KeypadModifier) && ui->SrcList->count() > 0) {
+            guarded([this] { IncludeBtnClick(); });
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TLista_F::setupConnections()

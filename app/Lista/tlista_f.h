@@ -20,6 +20,8 @@ class TLista_F;
 // Each opening (exec() or show()) rebuilds both lists from the locations, discarding any earlier
 // pick list. OkBtn (the default button) and BtEsci both close the dialog, which then ends as
 // Rejected: nothing is undone, and callers do not look at the result. Escape does nothing.
+// Keyboard: Ctrl+Right is ">", Ctrl+Left "<", Ctrl+Shift+Left "<<" (their tooltips say so), and
+// Enter in a source list with entries moves the selected ones like ">".
 class TLista_F : public QDialog
 {
     Q_OBJECT
@@ -54,9 +56,11 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void setupIcons();
+    void setupTastiera();
     void setupConnections();
     void centraSulloSchermo();
     void aggiungi(QListWidget* list, const QString& nome, int partite);

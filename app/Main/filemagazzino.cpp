@@ -38,13 +38,15 @@ void riempiListaPrelievo(const std::vector<VoceLista>& voci)
 
 void TMain_F::Salva1Click()
 {
-    if (!Dialogs::current().saveFile(this, SaveDialog1))
+    if (!fileDaSalvare())
         return;
     ProfileFile file(SaveDialog1.fileName);
     if (file.readable()) {
         salvaMagazzino(modello(), testiListaPrelievo(), file);
-        if (file.commit())
+        if (file.commit()) {
+            magazzinoSalvato();
             return;
+        }
     }
     QString testo = QStringLiteral("Il magazzino non è stato salvato nel file \"%1\": %2.")
                         .arg(SaveDialog1.fileName, file.errorString());
@@ -55,7 +57,7 @@ void TMain_F::Salva1Click()
 
 void TMain_F::Ricarica1Click()
 {
-    if (!Dialogs::current().openFile(this, OpenDialog1))
+    if (!fileDaCaricare())
         return;
     const ProfileFile file(OpenDialog1.fileName); // a missing file reads as empty
     if (!file.readable()) {
@@ -77,4 +79,5 @@ void TMain_F::Ricarica1Click()
     RicaricaGriglia();
     modello().StatoGuida = 4;
     StatoAvvio();
+    magazzinoCaricato();
 }

@@ -49,6 +49,8 @@ void TMain_F::StatoAvvio()
 
 void TMain_F::ImpostaClick()
 {
+    if (!chiediSalvataggio())
+        return;
     Azzera();
     Imposta_F->exec();
     RicaricaGriglia();

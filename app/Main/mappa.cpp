@@ -62,5 +62,6 @@ void TMain_F::Azzera()
 
 void TMain_F::Azzera1Click()
 {
-    Azzera();
+    if (chiediSalvataggio())
+        Azzera();
 }

@@ -31,7 +31,7 @@ bool TMain_F::chiediOkAnnulla(const QString& testo, MessageType tipo)
     if (showMessage(testo, tipo, {MessageButton::Ok, MessageButton::Cancel}) == MessageButton::Ok)
         return true;
     ChiudiClick();
-    return false;
+    return !quitRequested(); // kept running after all (the question about unsaved changes)
 }
 
 void TMain_F::fineRicerca()

@@ -4,6 +4,7 @@
 
 #include "app/Comune/errorreport.h"
 #include "app/Comune/stringgrid.h"
+#include "app/Main/documento.h"
 #include "app/Main/mapdelegate.h"
 #include "core/model/modello.h"
 #include "core/text/apptitle.h"
@@ -32,13 +33,15 @@ TMain_F::TMain_F(QWidget* parent)
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(1000);
-    OpenDialog1 = SaveDialog1 = FileDialogSettings{QStringLiteral("mag"), FileFilter, 1, {}};
+    OpenDialog1 = SaveDialog1 = FileDialogSettings{QStringLiteral("mag"), FileFilter, 1, {}, {}};
     ui->StGr->setItemDelegate(new MapDelegate(ui->StGr));
     ui->PassoPasso->setFocus(); // the first tab stop, not the map created before it
     setupIcons();
     setupPopupMenu();
     setupConnections();
     guarded([this] { FormCreate(); });
+    setupAccessibilita();
+    setupDocumento();
 }
 
 TMain_F::~TMain_F()
@@ -118,7 +121,8 @@ void TMain_F::FormCreate()
 
 void TMain_F::ChiudiClick()
 {
-    requestQuit();
+    if (chiediSalvataggio())
+        requestQuit();
 }
 
 void TMain_F::Esci1Click()
@@ -149,6 +153,9 @@ void TMain_F::showEvent(QShowEvent* event)
 
 bool TMain_F::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == ui->StGr && event->type() == QEvent::KeyPress
+        && invioSullaMappa(static_cast<const QKeyEvent*>(event)))
+        return true;
     if (watched == windowHandle() && event->type() == QEvent::MouseButtonPress) {
         const auto* press = static_cast<const QMouseEvent*>(event);
         const QWidget* control = childAt(press->position().toPoint());

@@ -3,8 +3,11 @@
 #include "app/Comune/dialogs.h"
 
 #include <QWidget>
+#include <functional>
 #include <memory>
 
+class Documento;
+class QKeyEvent;
 class QMenu;
 class QTimer;
 class StringGrid;
@@ -58,10 +61,28 @@ public:
     void Salva1Click();
     void Ricarica1Click();
 
+    // The warehouse as a document (documento.cpp): its file, unsaved changes, files from outside.
+    // Loads file as "Ricarica" does, without its dialog (command line, a drop); the question
+    // about unsaved changes comes first, and errors are reported as "Ricarica" reports them.
+    void caricaFile(const QString& file);
+    // Whether the warehouse differs from the file it was last loaded from or saved to (from the
+    // empty warehouse of start-up when there is none).
+    bool modificato() const;
+    // Before the warehouse is replaced or the program ends: with unsaved changes, asks whether
+    // to save them. True when the caller may go on (nothing to save, saved, or not to be saved),
+    // false when the user cancelled or the save did not happen.
+    bool chiediSalvataggio();
+    // A session ending (logout): false when it must be cancelled. puoChiedere asks the session
+    // manager whether the user may be asked.
+    bool lasciaFinireSessione(const std::function<bool()>& puoChiedere);
+
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void setupIcons();
@@ -86,12 +107,27 @@ private:
     // "&Ricerca" is left to the command's guidance. Does nothing while no walk runs.
     void interrompiRiproduzione();
 
+    // Documents and keyboard (documento.cpp, accessibilita.cpp)
+    void setupDocumento();
+    void setupAccessibilita();
+    void aggiornaTitolo(); // the file's name and its modified mark in the title
+    bool fileDaCaricare(); // the file "Ricarica" loads: from outside, or its dialog's
+    bool fileDaSalvare();  // the file "Salva" writes: the current one, or its dialog's
+    void magazzinoCaricato();
+    void magazzinoSalvato();
+    bool invioSullaMappa(const QKeyEvent* tasto);
+
     std::unique_ptr<Ui::TMain_F> ui;
     QMenu* PopupMenu1;
     QTimer* Timer1;
     FileDialogSettings OpenDialog1;
     FileDialogSettings SaveDialog1;
     bool m_searching = false; // a search or its playback is running
+    std::unique_ptr<Documento> m_documento;
+    QString m_titolo;   // the caption FormCreate gives
+    QString m_caricaDa; // a file from outside, for the next load
+    QString m_salvaIn;  // the current file, for the save the question asks for
+    bool m_salvato = false;
 };
 
 extern TMain_F* Main_F;

@@ -11,6 +11,14 @@ MessageButton ScriptedDialogs::message(QWidget*, const QString& caption, const Q
     return answers.isEmpty() ? MessageButton::Ok : answers.dequeue();
 }
 
+SaveChoice ScriptedDialogs::askToSave(QWidget*, const QString&, const QString& text)
+{
+    savePrompts.append(text);
+    if (onSavePrompt)
+        onSavePrompt();
+    return saveAnswers.isEmpty() ? SaveChoice::Discard : saveAnswers.dequeue();
+}
+
 bool ScriptedDialogs::openFile(QWidget*, FileDialogSettings& settings)
 {
     return answerFile(settings);

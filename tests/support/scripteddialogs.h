@@ -28,11 +28,18 @@ public:
     QQueue<MessageButton> answers;                 // the next message's answer
     std::function<void(const Message&)> onMessage; // runs while a message is "open"
 
+    // The unsaved-changes question: the texts asked, and the answers; "Non salvare" (Discard)
+    // when the script ran dry, so that a test that does not care goes on as if nothing was asked.
+    QStringList savePrompts;
+    QQueue<SaveChoice> saveAnswers;
+    std::function<void()> onSavePrompt; // runs while the question is "open"
+
     QList<FileDialogSettings> fileDialogs; // the settings each file dialog opened with
     QQueue<std::optional<QString>> files;  // the next file dialog's answer; nullopt cancels
 
     MessageButton message(QWidget*, const QString& caption, const QString& text, MessageType type,
                           const MessageButtons& buttons) override;
+    SaveChoice askToSave(QWidget*, const QString& caption, const QString& text) override;
     bool openFile(QWidget*, FileDialogSettings& settings) override;
     bool saveFile(QWidget*, FileDialogSettings& settings) override;
 
