@@ -8,11 +8,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 
 Programma::Programma()
 {
+    // What the program remembers between runs goes to Qt's test folder, not the user's.
+    QStandardPaths::setTestModeEnabled(true);
     clearQuitRequest();
     modello() = Modello{};
     main = std::make_unique<TMain_F>();
