@@ -1,10 +1,14 @@
 #include "app/Comune/appsetup.h"
+#include "app/Comune/colori.h"
 #include "app/Main/mapdelegate.h"
+#include "programma.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 #include <QFontInfo>
 #include <QPalette>
 #include <QTest>
+#include <QWidget>
 
 // The look: Italian standard dialogs, the fonts the forms name, and map colours by role.
 class TestAspetto : public QObject
@@ -19,6 +23,8 @@ private slots:
     void formFontsFallBackToInstalledOnes();
     void mapRolesToldApart_data();
     void mapRolesToldApart();
+    void textsReadableOnEveryPalette_data();
+    void textsReadableOnEveryPalette();
 };
 
 void TestAspetto::initTestCase()
@@ -104,6 +110,92 @@ void TestAspetto::mapRolesToldApart()
             QVERIFY2(distance > 30, qPrintable(a.name() + u' ' + b.name()));
         }
     }
+}
+
+namespace {
+
+// A dark theme as desktops ship them: light text on dark windows, lists and buttons.
+QPalette darkPalette()
+{
+    QPalette p;
+    p.setColor(QPalette::Window, QColor(0x2a, 0x2a, 0x2e));
+    p.setColor(QPalette::WindowText, QColor(0xe6, 0xe6, 0xe6));
+    p.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x21));
+    p.setColor(QPalette::Text, QColor(0xe6, 0xe6, 0xe6));
+    p.setColor(QPalette::Button, QColor(0x3a, 0x3a, 0x3f));
+    p.setColor(QPalette::ButtonText, QColor(0xe6, 0xe6, 0xe6));
+    return p;
+}
+
+} // namespace
+
+// Every coloured text of the windows, on the light default palette and on a dark one switched
+// on while the program runs: "black" is the palette's text on a dark palette, red and purple
+// keep their hue, and every text reaches a contrast of 4.5 : 1 against what it is drawn on.
+void TestAspetto::textsReadableOnEveryPalette_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("colour"); // black, red or purple, as the forms give it
+    QTest::addColumn<int>("text");       // the colour role the control draws its text with
+    QTest::addColumn<int>("background"); // and the one beneath it
+    QTest::addColumn<bool>("dark");
+    const struct
+    {
+        const char* control;
+        const char* colour;
+        QPalette::ColorRole text, background;
+    } controls[] = {
+        {"Label1", "red", QPalette::WindowText, QPalette::Window},
+        {"Label2", "purple", QPalette::WindowText, QPalette::Window},
+        {"PassoPasso", "black", QPalette::WindowText, QPalette::Window},
+        {"SrcLabel", "black", QPalette::WindowText, QPalette::Window},
+        {"DstLabel", "black", QPalette::WindowText, QPalette::Window},
+        {"SrcList", "black", QPalette::Text, QPalette::Base},
+        {"DstList", "black", QPalette::Text, QPalette::Base},
+        {"IncludeBtn", "black", QPalette::ButtonText, QPalette::Button},
+        {"ExcludeBtn", "black", QPalette::ButtonText, QPalette::Button},
+        {"ExAllBtn", "black", QPalette::ButtonText, QPalette::Button},
+    };
+    for (const bool dark : {false, true}) {
+        for (const auto& c : controls) {
+            QTest::addRow("%s, %s palette", c.control, dark ? "dark" : "light")
+                << QString::fromLatin1(c.control) << QString::fromLatin1(c.colour) << int(c.text)
+                << int(c.background) << dark;
+        }
+    }
+}
+
+void TestAspetto::textsReadableOnEveryPalette()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, colour);
+    QFETCH(int, text);
+    QFETCH(int, background);
+    QFETCH(bool, dark);
+    const QPalette original = QApplication::palette();
+    const auto restore = qScopeGuard([&original] { QApplication::setPalette(original); });
+
+    Programma p;
+    if (dark)
+        QApplication::setPalette(darkPalette());
+    QWidget* w = p.main->findChild<QWidget*>(control);
+    QVERIFY(w);
+    QTRY_COMPARE(paletteScura(w->palette()), dark); // the change reaches the widgets
+    const QColor ink = w->palette().color(QPalette::Active, QPalette::ColorRole(text));
+    const QColor paper = w->palette().color(QPalette::Active, QPalette::ColorRole(background));
+    QVERIFY2(contrasto(ink, paper) >= 4.5,
+             qPrintable(QStringLiteral("%1 on %2: %3").arg(ink.name(), paper.name())
+                            .arg(contrasto(ink, paper))));
+    if (colour == u"black") {
+        QCOMPARE(ink, dark ? darkPalette().color(QPalette::ColorRole(text)) : QColor(Qt::black));
+    } else {
+        const int hue = colour == u"red" ? 0 : 300;
+        QVERIFY2(qAbs(ink.hslHue() - hue) <= 6, qPrintable(ink.name()));
+        QVERIFY2(ink.hslSaturation() > 200, qPrintable(ink.name()));
+    }
+    // The texts the forms give stay as they are where they already read well.
+    if (colour == u"purple" && !dark)
+        QCOMPARE(ink, QColor(0x80, 0x00, 0x80));
 }
 
 QTEST_MAIN(TestAspetto)

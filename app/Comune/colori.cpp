@@ -52,7 +52,10 @@ private:
         // kind of widget, which the platform's theme sets.
         const QPalette naturale = QApplication::palette(m_widget);
         const bool scura = paletteScura(naturale);
-        QPalette palette = m_widget->palette();
+        // Only the text roles are set on the widget: the others keep following the palette.
+        QPalette palette = naturale;
+        palette.setResolveMask(0);
+        bool cambia = false;
         static const QPalette::ColorRole Coppie[][2] = {
             {QPalette::WindowText, QPalette::Window},
             {QPalette::Text, QPalette::Base},
@@ -64,9 +67,10 @@ private:
                                          ? naturale.color(gruppo, coppia[0])
                                          : coloreLeggibile(m_colore, naturale.color(gruppo, coppia[1]));
                 palette.setColor(gruppo, coppia[0], testo);
+                cambia = cambia || m_widget->palette().color(gruppo, coppia[0]) != testo;
             }
         }
-        if (palette != m_widget->palette())
+        if (cambia)
             m_widget->setPalette(palette);
         m_applicando = false;
     }

@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QScreen>
 #include <QStyle>
+#include <QStyledItemDelegate>
 
 TLista_F* Lista_F = nullptr;
 
@@ -29,6 +30,17 @@ const QCollator& collazione()
     }();
     return c;
 }
+
+// The lists' entries are 13 pixels high, as the form gives them.
+class AltezzaVoce : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        return {QStyledItemDelegate::sizeHint(option, index).width(), 13};
+    }
+};
 
 int partite(const QListWidgetItem* item)
 {
@@ -85,6 +97,8 @@ void TLista_F::setupTastiera()
     tasto(ui->ExAllBtn, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Left),
           QStringLiteral("Rimetti tutta la lista di carico fra gli articoli a magazzino"));
     ui->SrcList->installEventFilter(this);
+    ui->SrcList->setItemDelegate(new AltezzaVoce(ui->SrcList));
+    ui->DstList->setItemDelegate(new AltezzaVoce(ui->DstList));
 
     // Black as the form gives it, the palette's own text colour on a dark palette.
     for (QWidget* w : {static_cast<QWidget*>(ui->SrcLabel), static_cast<QWidget*>(ui->SrcList),
