@@ -4,9 +4,9 @@
 #include "programma.h"
 
 #include <QApplication>
-#include <QScopeGuard>
 #include <QFontInfo>
 #include <QPalette>
+#include <QScopeGuard>
 #include <QTest>
 #include <QWidget>
 
@@ -183,9 +183,9 @@ void TestAspetto::textsReadableOnEveryPalette()
     QTRY_COMPARE(paletteScura(w->palette()), dark); // the change reaches the widgets
     const QColor ink = w->palette().color(QPalette::Active, QPalette::ColorRole(text));
     const QColor paper = w->palette().color(QPalette::Active, QPalette::ColorRole(background));
-    QVERIFY2(contrasto(ink, paper) >= 4.5,
-             qPrintable(QStringLiteral("%1 on %2: %3").arg(ink.name(), paper.name())
-                            .arg(contrasto(ink, paper))));
+    QVERIFY2(contrasto(ink, paper) >= 4.5, qPrintable(QStringLiteral("%1 on %2: %3")
+                                                          .arg(ink.name(), paper.name())
+                                                          .arg(contrasto(ink, paper))));
     if (colour == u"black") {
         QCOMPARE(ink, dark ? darkPalette().color(QPalette::ColorRole(text)) : QColor(Qt::black));
     } else {

@@ -7,15 +7,15 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
-#include <QDragEnterEvent>
 #include <QDir>
+#include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
 #include <QListWidget>
 #include <QMimeData>
-#include <QApplication>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -75,8 +75,8 @@ void put(const QString& file, const QByteArray& content)
 QString savedExit(const QString& file)
 {
     const ProfileFile f(file);
-    return f.value(u"Magazzino", u"ColUscita").value_or(QString()) + u','
-           + f.value(u"Magazzino", u"RigaUscita").value_or(QString());
+    return f.value(u"Magazzino", u"ColUscita").value_or(QString()) + u',' +
+           f.value(u"Magazzino", u"RigaUscita").value_or(QString());
 }
 
 void placeExit(Programma& p, int col, int row)
@@ -218,8 +218,8 @@ void TestDocumento::questionBeforeChangesAreLost_data()
 
     const auto row = [](const char* name, const char* action, bool changed, SaveChoice answer,
                         bool done, bool saved) {
-        QTest::newRow(name) << QString::fromLatin1(action) << changed << answer << changed
-                            << done << saved;
+        QTest::newRow(name) << QString::fromLatin1(action) << changed << answer << changed << done
+                            << saved;
     };
     const SaveChoice S = SaveChoice::Save, N = SaveChoice::Discard, A = SaveChoice::Cancel;
     row("close box, nothing changed: at once", "close", false, A, true, false);
@@ -329,7 +329,7 @@ void TestDocumento::savingWithoutAFileGoesThroughTheDialog()
     QFETCH(bool, ended);
     Programma p;
     p.doubleClickCell(4, 4);
-    QVERIFY(p.main->modificato()); // against the empty warehouse of start-up
+    QVERIFY(p.main->modificato());            // against the empty warehouse of start-up
     QCOMPARE(p.main->windowTitle(), Caption); // no file: no mark
 
     p.dialogs.saveAnswers.enqueue(SaveChoice::Save);
@@ -339,7 +339,8 @@ void TestDocumento::savingWithoutAFileGoesThroughTheDialog()
     QCOMPARE(quitRequested(), ended);
     QCOMPARE(p.dialogs.messages.size(), target.contains(u'/') ? 1 : 0);
     if (ended)
-        QCOMPARE(ProfileFile(path(target)).value(u"Magazzino", u"ColCarrello"), QStringLiteral("4"));
+        QCOMPARE(ProfileFile(path(target)).value(u"Magazzino", u"ColCarrello"),
+                 QStringLiteral("4"));
     QCOMPARE(p.main->modificato(), !ended);
 }
 
@@ -354,8 +355,8 @@ void TestDocumento::sessionEnd_data()
     QTest::newRow("Salva") << true << true << SaveChoice::Save << true << false;
     QTest::newRow("Non salvare: the close that follows asks no more")
         << true << true << SaveChoice::Discard << true << false;
-    QTest::newRow("Annulla cancels the logout") << true << true << SaveChoice::Cancel << false
-                                                << true;
+    QTest::newRow("Annulla cancels the logout")
+        << true << true << SaveChoice::Cancel << false << true;
     QTest::newRow("nobody may be asked: the logout is cancelled")
         << true << false << SaveChoice::Discard << false << true;
 }
@@ -374,8 +375,8 @@ void TestDocumento::sessionEnd()
     p.dialogs.saveAnswers.enqueue(answer);
     QCOMPARE(p.main->lasciaFinireSessione([canAsk] { return canAsk; }), allowed);
     QCOMPARE(p.dialogs.savePrompts.size(), changed && canAsk ? 1 : 0);
-    QCOMPARE(savedExit(file), answer == SaveChoice::Save ? QStringLiteral("9,9")
-                                                         : QStringLiteral("6,6"));
+    QCOMPARE(savedExit(file),
+             answer == SaveChoice::Save ? QStringLiteral("9,9") : QStringLiteral("6,6"));
 
     p.dialogs.savePrompts.clear();
     p.dialogs.saveAnswers.clear();

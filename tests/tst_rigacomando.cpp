@@ -64,7 +64,8 @@ void TestRigaComando::commandLine_data()
         << QStringList{"--", "@/-x.mag"} << none << true << 0
         << QStringList{"titolo: " + Caption + " — -x.mag"} << QString();
     QTest::newRow("Qt's environment still applies")
-        << none << QStringList{"QT_SCALE_FACTOR=2"} << true << 0 << QStringList{"scala: 2"} << QString();
+        << none << QStringList{"QT_SCALE_FACTOR=2"} << true << 0 << QStringList{"scala: 2"}
+        << QString();
 
     QTest::newRow("--help") << QStringList{"--help"} << none << false << 0
                             << QStringList{"Uso: quarvento [opzioni] [file]", "Opzioni:",
@@ -74,18 +75,16 @@ void TestRigaComando::commandLine_data()
                         << QStringList{"Uso: quarvento [opzioni] [file]"} << QString();
     QTest::newRow("--version") << QStringList{"--version"} << none << false << 0
                                << QStringList{"Quarvento versione " QUARVENTO_VERSION} << QString();
-    QTest::newRow("an unknown option")
-        << QStringList{"--colore"} << none << false << 2 << none
-        << "quarvento: opzione sconosciuta \"--colore\".\n"
-           "Per le opzioni possibili: quarvento --help\n";
+    QTest::newRow("an unknown option") << QStringList{"--colore"} << none << false << 2 << none
+                                       << "quarvento: opzione sconosciuta \"--colore\".\n"
+                                          "Per le opzioni possibili: quarvento --help\n";
     QTest::newRow("two files") << QStringList{"a.mag", "b.mag"} << none << false << 2 << none
                                << "quarvento: troppi argomenti";
     // Qt's own options are not the program's: refused, so none of them changes the window.
     QTest::newRow("Qt's -reverse") << QStringList{"-reverse"} << none << false << 2 << none
                                    << "opzione sconosciuta \"-reverse\"";
-    QTest::newRow("Qt's -qwindowtitle")
-        << QStringList{"-qwindowtitle", "X"} << none << false << 2 << none
-        << "opzione sconosciuta \"-qwindowtitle\"";
+    QTest::newRow("Qt's -qwindowtitle") << QStringList{"-qwindowtitle", "X"} << none << false << 2
+                                        << none << "opzione sconosciuta \"-qwindowtitle\"";
     QTest::newRow("Qt's -style") << QStringList{"-style", "fusion"} << none << false << 2 << none
                                  << "opzione sconosciuta \"-style\"";
     QTest::newRow("Qt's -platform") << QStringList{"-platform", "xcb"} << none << false << 2 << none

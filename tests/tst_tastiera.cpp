@@ -54,8 +54,8 @@ void TestTastiera::enterOnTheMapPlacesTheMarker_data()
     QTest::newRow("trolley, the keypad's Enter")
         << false << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
     QTest::newRow("exit, Enter") << true << int(Qt::Key_Return) << int(Qt::NoModifier);
-    QTest::newRow("exit, the keypad's Enter") << true << int(Qt::Key_Enter)
-                                              << int(Qt::KeypadModifier);
+    QTest::newRow("exit, the keypad's Enter")
+        << true << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
 }
 
 void TestTastiera::enterOnTheMapPlacesTheMarker()
@@ -104,10 +104,14 @@ void TestTastiera::popupShortcuts_data()
     QTest::addColumn<QString>("action");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QKeySequence>("keys");
-    QTest::newRow("Salva") << "Salva1" << "Salva" << QKeySequence(Qt::CTRL | Qt::Key_S);
-    QTest::newRow("Ricarica") << "Ricarica1" << "Ricarica" << QKeySequence(Qt::CTRL | Qt::Key_O);
-    QTest::newRow("Esci") << "Esci1" << "Esci" << QKeySequence(Qt::CTRL | Qt::Key_Q);
-    QTest::newRow("Ridisegna") << "Ridisegna1" << "Ridisegna" << QKeySequence(Qt::Key_F5);
+    QTest::newRow("Salva") << "Salva1"
+                           << "Salva" << QKeySequence(Qt::CTRL | Qt::Key_S);
+    QTest::newRow("Ricarica") << "Ricarica1"
+                              << "Ricarica" << QKeySequence(Qt::CTRL | Qt::Key_O);
+    QTest::newRow("Esci") << "Esci1"
+                          << "Esci" << QKeySequence(Qt::CTRL | Qt::Key_Q);
+    QTest::newRow("Ridisegna") << "Ridisegna1"
+                               << "Ridisegna" << QKeySequence(Qt::Key_F5);
 }
 
 void TestTastiera::popupShortcuts()
@@ -180,7 +184,7 @@ void TestTastiera::pickListByKeysAlone()
         key(Qt::Key_Tab); // Edit1
         key(Qt::Key_Tab); // DstList
         QCOMPARE(QApplication::focusWidget(), dst);
-        key(Qt::Key_End); // A
+        key(Qt::Key_End);                       // A
         key(Qt::Key_Left, Qt::ControlModifier); // "<"
         QTRY_COMPARE(entries(dst), (QStringList{"C:1", "B:2"}));
         QCOMPARE(entries(src), QStringList{"A:1"});
@@ -196,7 +200,8 @@ void TestTastiera::pickListByKeysAlone()
     QCOMPARE(p.m().NumCombinazioni, 2);
     QCOMPARE(tooltips.size(), 3);
     QVERIFY2(tooltips.at(0).endsWith(QStringLiteral("(Ctrl+Destra)")), qPrintable(tooltips.at(0)));
-    QVERIFY2(tooltips.at(1).endsWith(QStringLiteral("(Ctrl+Sinistra)")), qPrintable(tooltips.at(1)));
+    QVERIFY2(tooltips.at(1).endsWith(QStringLiteral("(Ctrl+Sinistra)")),
+             qPrintable(tooltips.at(1)));
     QVERIFY2(tooltips.at(2).endsWith(QStringLiteral("(Ctrl+Shift+Sinistra)")),
              qPrintable(tooltips.at(2)));
 }

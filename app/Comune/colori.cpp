@@ -16,8 +16,8 @@ double lineare(double c)
 double luminanza(const QColor& c)
 {
     const QColor rgb = c.toRgb();
-    return 0.2126 * lineare(rgb.redF()) + 0.7152 * lineare(rgb.greenF())
-           + 0.0722 * lineare(rgb.blueF());
+    return 0.2126 * lineare(rgb.redF()) + 0.7152 * lineare(rgb.greenF()) +
+           0.0722 * lineare(rgb.blueF());
 }
 
 // Keeps one widget's text colours in step with the palette.
@@ -34,10 +34,9 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == m_widget
-            && (event->type() == QEvent::PaletteChange
-                || event->type() == QEvent::ApplicationPaletteChange
-                || event->type() == QEvent::StyleChange))
+        if (watched == m_widget && (event->type() == QEvent::PaletteChange ||
+                                    event->type() == QEvent::ApplicationPaletteChange ||
+                                    event->type() == QEvent::StyleChange))
             applica();
         return false;
     }
@@ -63,9 +62,10 @@ private:
         };
         for (const QPalette::ColorGroup gruppo : {QPalette::Active, QPalette::Inactive}) {
             for (const auto& coppia : Coppie) {
-                const QColor testo = scura && m_colore == QColor(Qt::black)
-                                         ? naturale.color(gruppo, coppia[0])
-                                         : coloreLeggibile(m_colore, naturale.color(gruppo, coppia[1]));
+                const QColor testo =
+                    scura && m_colore == QColor(Qt::black)
+                        ? naturale.color(gruppo, coppia[0])
+                        : coloreLeggibile(m_colore, naturale.color(gruppo, coppia[1]));
                 palette.setColor(gruppo, coppia[0], testo);
                 cambia = cambia || m_widget->palette().color(gruppo, coppia[0]) != testo;
             }
@@ -109,8 +109,8 @@ QColor coloreLeggibile(const QColor& voluto, const QColor& sfondo, double minimo
 
 bool paletteScura(const QPalette& palette)
 {
-    return palette.color(QPalette::Window).lightness()
-           < palette.color(QPalette::WindowText).lightness();
+    return palette.color(QPalette::Window).lightness() <
+           palette.color(QPalette::WindowText).lightness();
 }
 
 void coloraTesto(QWidget* widget, const QColor& colore)

@@ -5,16 +5,16 @@
 
 namespace {
 
-const QString Aiuto = QStringLiteral(
-    "Uso: quarvento [opzioni] [file]\n"
-    "Trova il percorso di prelievo più breve in un magazzino.\n"
-    "\n"
-    "Opzioni:\n"
-    "  -h, --help     Mostra questo aiuto ed esce.\n"
-    "  -v, --version  Mostra la versione ed esce.\n"
-    "\n"
-    "Argomenti:\n"
-    "  file           Il magazzino da aprire all'avvio (.mag, .ini o .txt).\n");
+const QString Aiuto =
+    QStringLiteral("Uso: quarvento [opzioni] [file]\n"
+                   "Trova il percorso di prelievo più breve in un magazzino.\n"
+                   "\n"
+                   "Opzioni:\n"
+                   "  -h, --help     Mostra questo aiuto ed esce.\n"
+                   "  -v, --version  Mostra la versione ed esce.\n"
+                   "\n"
+                   "Argomenti:\n"
+                   "  file           Il magazzino da aprire all'avvio (.mag, .ini o .txt).\n");
 
 const QString RimandoAiuto = QStringLiteral("Per le opzioni possibili: quarvento --help\n");
 

@@ -112,8 +112,8 @@ bool TLista_F::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == ui->SrcList && event->type() == QEvent::KeyPress) {
         const auto* tasto = static_cast<const QKeyEvent*>(event);
-        if ((tasto->key() == Qt::Key_Return || tasto->key() == Qt::Key_Enter)
-            && !(tasto->modifiers() & ~Qt::KeypadModifier) && ui->SrcList->count() > 0) {
+        if ((tasto->key() == Qt::Key_Return || tasto->key() == Qt::Key_Enter) &&
+            !(tasto->modifiers() & ~Qt::KeypadModifier) && ui->SrcList->count() > 0) {
             guarded([this] { IncludeBtnClick(); });
             return true;
         }

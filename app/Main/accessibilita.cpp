@@ -22,8 +22,8 @@ void TMain_F::setupAccessibilita()
 
     ui->StGr->installEventFilter(this); // Enter: see invioSullaMappa
 
-    coloraTesto(ui->Label1, QColor(0xff, 0x00, 0x00));    // red
-    coloraTesto(ui->Label2, QColor(0x80, 0x00, 0x80));    // purple
+    coloraTesto(ui->Label1, QColor(0xff, 0x00, 0x00));     // red
+    coloraTesto(ui->Label2, QColor(0x80, 0x00, 0x80));     // purple
     coloraTesto(ui->PassoPasso, QColor(0x00, 0x00, 0x00)); // black
 }
 
@@ -31,8 +31,8 @@ void TMain_F::setupAccessibilita()
 // the cell is selected, then the ticked marker is placed on it.
 bool TMain_F::invioSullaMappa(const QKeyEvent* tasto)
 {
-    if ((tasto->key() != Qt::Key_Return && tasto->key() != Qt::Key_Enter)
-        || (tasto->modifiers() & ~Qt::KeypadModifier))
+    if ((tasto->key() != Qt::Key_Return && tasto->key() != Qt::Key_Enter) ||
+        (tasto->modifiers() & ~Qt::KeypadModifier))
         return false;
     const QModelIndex cella = ui->StGr->currentIndex();
     guarded([&] {

@@ -74,7 +74,7 @@ QByteArray Documento::istantanea() const
 {
     const Modello& m = modello();
     if (!m.Locazioni[1])
-        return {}; // the records are not created yet: an empty warehouse
+        return {};               // the records are not created yet: an empty warehouse
     ProfileFile file{QString()}; // no file: the save's keys alone, in memory
     salvaMagazzino(m, listaPrelievo(), file);
     const QString sezione = QString::fromLatin1(SezioneMagazzino);
@@ -166,8 +166,8 @@ void TMain_F::aggiornaTitolo()
             setWindowTitle(m_titolo);
             return;
         }
-        setWindowTitle(m_titolo + QStringLiteral(" — ") + QFileInfo(file).fileName()
-                       + QStringLiteral("[*]"));
+        setWindowTitle(m_titolo + QStringLiteral(" — ") + QFileInfo(file).fileName() +
+                       QStringLiteral("[*]"));
         setWindowModified(m_documento->modificato());
     });
 }
@@ -257,9 +257,7 @@ bool TMain_F::lasciaFinireSessione(const std::function<bool()>& puoChiedere)
 void TMain_F::closeEvent(QCloseEvent* event)
 {
     bool chiudi = false;
-    guarded([&] {
-        chiudi = quitRequested() || m_documento->abbandonato() || chiediSalvataggio();
-    });
+    guarded([&] { chiudi = quitRequested() || m_documento->abbandonato() || chiediSalvataggio(); });
     if (!chiudi) {
         event->ignore();
         return;

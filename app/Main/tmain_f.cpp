@@ -153,8 +153,8 @@ void TMain_F::showEvent(QShowEvent* event)
 
 bool TMain_F::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == ui->StGr && event->type() == QEvent::KeyPress
-        && invioSullaMappa(static_cast<const QKeyEvent*>(event)))
+    if (watched == ui->StGr && event->type() == QEvent::KeyPress &&
+        invioSullaMappa(static_cast<const QKeyEvent*>(event)))
         return true;
     if (watched == windowHandle() && event->type() == QEvent::MouseButtonPress) {
         const auto* press = static_cast<const QMouseEvent*>(event);

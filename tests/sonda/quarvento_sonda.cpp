@@ -48,8 +48,9 @@ int main(int argc, char* argv[])
         stampa(QStringLiteral("titolo: ") + finestra.windowHandle()->title());
         stampa(QStringLiteral("locazioni: %1").arg(locazioni));
         stampa(QStringLiteral("scala: %1").arg(finestra.devicePixelRatio()));
-        stampa(QStringLiteral("da destra a sinistra: %1")
-                   .arg(QApplication::isRightToLeft() ? QStringLiteral("sì") : QStringLiteral("no")));
+        stampa(
+            QStringLiteral("da destra a sinistra: %1")
+                .arg(QApplication::isRightToLeft() ? QStringLiteral("sì") : QStringLiteral("no")));
         QCoreApplication::quit();
     });
 }
