@@ -1,13 +1,17 @@
 #include "app/Comune/appsetup.h"
 #include "app/Comune/colori.h"
+#include "app/Comune/dialogs.h"
 #include "app/Main/mapdelegate.h"
 #include "programma.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFontInfo>
+#include <QMessageBox>
 #include <QPalette>
 #include <QScopeGuard>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 // The look: Italian standard dialogs, the fonts the forms name, and map colours by role.
@@ -19,12 +23,14 @@ private slots:
     void initTestCase();
     void standardButtonsReadItalian_data();
     void standardButtonsReadItalian();
+    void saveQuestionReadsItalian();
     void formFontsFallBackToInstalledOnes_data();
     void formFontsFallBackToInstalledOnes();
     void mapRolesToldApart_data();
     void mapRolesToldApart();
     void textsReadableOnEveryPalette_data();
     void textsReadableOnEveryPalette();
+    void mapTextsReadableOnEveryPalette();
 };
 
 void TestAspetto::initTestCase()
@@ -51,6 +57,28 @@ void TestAspetto::standardButtonsReadItalian()
     QFETCH(QByteArray, english);
     QFETCH(QString, italian);
     QCOMPARE(QCoreApplication::translate(context.constData(), english.constData()), italian);
+}
+
+// The real question before unsaved changes are lost: Qt's standard buttons, in Italian.
+void TestAspetto::saveQuestionReadsItalian()
+{
+    QStringList texts;
+    QTimer poll; // from inside the box's own loop, once it is up
+    connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        poll.stop();
+        for (QAbstractButton* b : box->buttons())
+            texts << b->text();
+        texts.sort();
+        box->button(QMessageBox::Discard)->click();
+    });
+    poll.start(5);
+    const SaveChoice answer = Dialogs::current().askToSave(
+        nullptr, QStringLiteral("Quarvento"), QStringLiteral("Salvare le modifiche al magazzino?"));
+    QCOMPARE(texts, (QStringList{"Annulla", "Non salvare", "Salva"}));
+    QCOMPARE(answer, SaveChoice::Discard);
 }
 
 void TestAspetto::formFontsFallBackToInstalledOnes_data()
@@ -196,6 +224,23 @@ void TestAspetto::textsReadableOnEveryPalette()
     // The texts the forms give stay as they are where they already read well.
     if (colour == u"purple" && !dark)
         QCOMPARE(ink, QColor(0x80, 0x00, 0x80));
+}
+
+// The map's cells: the palette's text on every role's tint, the headers' on the button colour.
+void TestAspetto::mapTextsReadableOnEveryPalette()
+{
+    using R = MapDelegate::Ruolo;
+    for (const QPalette& palette : {QApplication::palette(), darkPalette()}) {
+        for (const R role :
+             {R::Vuota, R::Intestazione, R::Locazione, R::Carrello, R::Uscita, R::Prelievo}) {
+            const QColor ink =
+                palette.color(role == R::Intestazione ? QPalette::ButtonText : QPalette::Text);
+            const QColor paper = MapDelegate::tinta(role, palette);
+            QVERIFY2(contrasto(ink, paper) >= 4.5, qPrintable(QStringLiteral("role %1: %2 on %3")
+                                                                  .arg(int(role))
+                                                                  .arg(ink.name(), paper.name())));
+        }
+    }
 }
 
 QTEST_MAIN(TestAspetto)
