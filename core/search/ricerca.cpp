@@ -1,6 +1,7 @@
 #include "ricerca.h"
 
 #include "core/model/modello.h"
+#include "core/search/misura.h"
 #include "core/text/conversion.h"
 
 #include <QElapsedTimer>
@@ -9,8 +10,8 @@
 #include <bit>
 #include <climits>
 #include <cstdlib>
+#include <memory>
 #include <utility>
-#include <vector>
 
 int Distanza(int colA, int rigaA, int colB, int rigaB)
 {
@@ -92,22 +93,6 @@ QString messaggioLottoMancante(int j, const QString& articolo, int q)
                        intToStr(q));
 }
 
-namespace {
-
-// The number of named locations whose article matches name as the pick-list dialog matches
-// names when it counts an article's lots.
-int locazioniDellArticolo(const Modello& m, const QString& name)
-{
-    int count = 0;
-    for (int i = 1; i <= NumLocazioni; ++i) {
-        const TLocazione* l = m.Locazioni[i].get();
-        count += l && !l->Articolo.isEmpty() && stessoArticolo(l->Articolo.text(), name);
-    }
-    return count;
-}
-
-} // namespace
-
 QString verificaRicerca(const Modello& m, const QStringList& prelievi)
 {
     if (prelievi.isEmpty())
@@ -116,31 +101,23 @@ QString verificaRicerca(const Modello& m, const QStringList& prelievi)
         return QStringLiteral("La lista di prelievo ha più di %1 articoli: la ricerca non è "
                               "possibile.")
             .arg(NumLocazioni);
+    // Ten lot counts of a hand-edited file can multiply far beyond 64 bits; past this bound
+    // the product cannot be NumCombinazioni and its exact value matters to nobody.
+    constexpr qint64 Enorme = 1000000000;
     qint64 prodotto = 1;
     for (int j = 1; j <= prelievi.size(); ++j) {
         if (m.PartiteLista[j] < 1)
             return QStringLiteral("L'articolo \"%1\" della lista di prelievo non ha partite: "
                                   "la ricerca non è possibile.")
                 .arg(prelievi.at(j - 1));
-        // The pick-list dialog counts an article's lots as its named locations (letters a-z
-        // taken as equal); more lots than that come only from a hand-edited file, and every one
-        // of them would be reported missing in every combination. A single lot of an article
-        // no location bears is still searched, and reported as the lot it cannot find.
-        const int locazioni = locazioniDellArticolo(m, prelievi.at(j - 1));
-        if (m.PartiteLista[j] > 1 && m.PartiteLista[j] > locazioni)
-            return QStringLiteral("L'articolo \"%1\" della lista di prelievo ha %2 partite, ma "
-                                  "le locazioni che lo contengono sono %3: la ricerca non è "
-                                  "possibile.")
-                .arg(prelievi.at(j - 1))
-                .arg(m.PartiteLista[j])
-                .arg(locazioni);
-        prodotto *= m.PartiteLista[j];
+        prodotto = std::min(prodotto * m.PartiteLista[j], Enorme + 1);
     }
     if (prodotto != m.NumCombinazioni)
         return QStringLiteral("Il numero di combinazioni (%1) non corrisponde alle partite della "
                               "lista di prelievo (%2): la ricerca non è possibile.")
             .arg(m.NumCombinazioni)
-            .arg(prodotto);
+            .arg(prodotto > Enorme ? QStringLiteral("più di %1").arg(Enorme)
+                                   : QString::number(prodotto));
     // Ten locations give the articles of a pick list at most 3 x 3 x 4 lot combinations; more
     // come only from a hand-edited file (a lot count of 32767), whose search would show one
     // "lot not found" message for nearly every one of them.
@@ -153,25 +130,19 @@ QString verificaRicerca(const Modello& m, const QStringList& prelievi)
 
 namespace {
 
-// Stops measured together at the end of every visiting order: the orders sharing the first
-// n - Coda stops are one block, whose Coda! lengths are measured in one pass.
-constexpr int Coda = 5;
 // Pending events wait at most this long (the window must answer within 15 ms).
 constexpr qint64 AttesaMassimaMs = 10;
 // Routes measured between two looks at the clock in the fast path.
-constexpr int RottePerControllo = 4096;
+constexpr int RottePerControllo = 1 << 15;
 
 constexpr std::array<int, 11> Fatt{1, 1, 2, 6, 24, 120, 720, 5040, 40320, 362880, 3628800};
 
-qint32 sommaCircolare(qint32 a, qint32 b)
-{
-    return qint32(quint32(a) + quint32(b));
-}
+qint32 sommaCircolare(qint32 a, qint32 b) { return qint32(quint32(a) + quint32(b)); }
 
 // The k-th (0-based) order, in lexicographic order, of the positions in the bit set liberi.
 void ordineCoda(unsigned liberi, int k, int* out)
 {
-    std::array<int, Coda> elementi{};
+    std::array<int, NumLocazioni> elementi{};
     int quanti = 0;
     for (unsigned r = liberi; r; r &= r - 1)
         elementi[std::size_t(quanti++)] = std::countr_zero(r);
@@ -186,42 +157,39 @@ void ordineCoda(unsigned liberi, int k, int* out)
 }
 
 // One search. Points of the current lot combination: 0..n-1 the stops by their position in
-// LuogoScelto, n the trolley, n + 1 the exit. D holds their distances; the tails (the lengths
-// of every order of a set of remaining stops, from an entry point to the exit) are built once
-// per set and entry point and shared by every block that ends with them.
+// LuogoScelto, n the trolley, n + 1 the exit. The visiting orders are walked in rank order:
+// every order shares its first n - t stops (the prefix) with its neighbours, and the orders of
+// the last t = min(n, 7) stops after one prefix are measured in one call of the kernels.
 class Ricerca
 {
 public:
     Ricerca(Modello& m, const RicercaCallbacks& cb) : m(m), cb(cb) {}
     ~Ricerca()
     {
-        if (condivisi)
-            tailsInUso = false;
+        if (condivise)
+            codeInUso = false;
     }
     Ricerca(const Ricerca&) = delete;
     Ricerca& operator=(const Ricerca&) = delete;
     RisultatoRicerca esegui();
 
 private:
-    enum class Passo { Avanti, Annulla };
-
     bool pausa();   // dispatches pending events; false when the search must stop
     void rileggi(); // reads the cells and the step-by-step mode again
     void rendiNoto();
-    bool dovuto(); // the clock says pending events are due
+    bool dovuto();  // the clock says pending events are due
     bool scegliLotti(int i, const QStringList& lista, std::array<bool, 11>& valido);
     bool visita(int d, unsigned liberi);
-    bool blocco(unsigned liberi);
-    void misuraBlocco(int p, unsigned liberi);
-    bool bloccoPassoPasso(unsigned liberi);
+    bool coda(unsigned liberi);
+    void misuraCoda(int p, unsigned liberi);
+    bool codaPassoPasso(unsigned liberi);
     void prendi(const int* ordine, int lunghezza);
-    int coda(int p, unsigned liberi);
 
     Modello& m;
     const RicercaCallbacks& cb;
     int n = 0;
-    int prof = 0; // depth of the shared prefix before the block
-    int t = 0;    // stops in a block
+    int prof = 0; // depth of the shared prefix before the last stops
+    int t = 0;    // the last stops, measured together
     int migliore = 30000;
     bool preso = false;
     bool haTappe = false; // W holds the stops of a combination
@@ -229,21 +197,26 @@ private:
 
     std::array<qint16, NumLocazioni> W{};
     std::array<int, NumLocazioni + 2> col{}, riga{};
-    std::array<std::array<int, NumLocazioni + 2>, NumLocazioni + 2> D{};
+    misura::Distanze D{};
+    bool tuttiInUnaCella = false; // then every route has length 0 and none is taken
     std::array<int, NumLocazioni> path{};
     std::array<int, NumLocazioni + 1> pre{}; // pre[d]: trolley through path[0..d-1]
-    // The tails, and where each one is: offs[p << n | liberi], -1 when not built yet. Kept from
-    // one search to the next (up to a megabyte for ten stops), so that a search does not pay
-    // for allocating and touching them afresh; a search run inside another one (which the
-    // window never does) gets its own.
-    static thread_local std::vector<int> tailsPool;
-    static thread_local std::vector<int> tailsOffs;
-    static thread_local bool tailsInUso;
-    std::vector<int> propriPool, propriOffs;
-    const bool condivisi = !std::exchange(tailsInUso, true);
-    std::vector<int>& pool = condivisi ? tailsPool : propriPool;
-    std::vector<int>& offs = condivisi ? tailsOffs : propriOffs;
-    bool offsValidi = false;
+
+    // The rows of the last stops' lengths (150 KB), built again whenever the stops or the exit
+    // move. Kept from one search to the next, so that a search does not allocate and touch
+    // them afresh; a search run inside another one (which the window never does) gets its own.
+    static thread_local std::unique_ptr<misura::Code> codeCondivise;
+    static thread_local bool codeInUso;
+    const bool condivise = !std::exchange(codeInUso, true);
+    std::unique_ptr<misura::Code> codeProprie;
+    misura::Code* code = nullptr;
+    bool codeValide = false; // the rows are those of the stops' and the exit's cells
+
+    // The lot lookups of this search, while the pick list and the records cannot have changed
+    // (until the next dispatch or message): luoghi[j][q], -2 when not looked up.
+    std::array<std::array<qint16, 37>, NumLocazioni + 1> luoghi{};
+    QStringList listaLuoghi;
+    bool luoghiValidi = false;
 
     bool pendente = false; // an improvement not shown yet
     std::array<qint16, NumLocazioni> tappeMigliori{};
@@ -253,10 +226,10 @@ private:
     int rotteDaControllo = 0;
 };
 
-bool Ricerca::dovuto()
-{
-    return orologio.elapsed() >= AttesaMassimaMs;
-}
+thread_local std::unique_ptr<misura::Code> Ricerca::codeCondivise;
+thread_local bool Ricerca::codeInUso = false;
+
+bool Ricerca::dovuto() { return orologio.elapsed() >= AttesaMassimaMs; }
 
 void Ricerca::rendiNoto()
 {
@@ -272,6 +245,7 @@ bool Ricerca::pausa()
     rendiNoto();
     if (cb.dispatch)
         cb.dispatch();
+    luoghiValidi = false;
     orologio.restart();
     rotteDaControllo = 0;
     if (cb.abbandona && cb.abbandona())
@@ -295,50 +269,32 @@ void Ricerca::rileggi()
     r[std::size_t(n)] = m.RigaCarrello;
     c[std::size_t(n + 1)] = m.ColUscita;
     r[std::size_t(n + 1)] = m.RigaUscita;
-    if (c == col && r == riga && offsValidi)
+    if (c == col && r == riga && codeValide)
         return;
+    // The rows hold the stops and the exit, not the trolley.
+    const auto uscita = std::size_t(n + 1);
+    const bool stesseCode = codeValide && c[uscita] == col[uscita] && r[uscita] == riga[uscita]
+                       && std::equal(c.begin(), c.begin() + n, col.begin())
+                       && std::equal(r.begin(), r.begin() + n, riga.begin());
     col = c;
     riga = r;
-    for (int a = 0; a <= n + 1; ++a)
-        for (int b = 0; b <= n + 1; ++b)
-            D[std::size_t(a)][std::size_t(b)] = Distanza(col[std::size_t(a)], riga[std::size_t(a)],
-                                                         col[std::size_t(b)], riga[std::size_t(b)]);
-    offs.assign(std::size_t(n + 1) << n, -1);
-    offsValidi = true;
-    pool.clear();
-    for (int d = 0; d < prof; ++d)
-        pre[std::size_t(d + 1)] = pre[std::size_t(d)] +
-                                  D[std::size_t(d == 0 ? n : path[std::size_t(d - 1)])]
-                                   [std::size_t(path[std::size_t(d)])];
-}
-
-int Ricerca::coda(int p, unsigned liberi)
-{
-    const std::size_t slot = (std::size_t(p) << n) | liberi;
-    if (offs[slot] >= 0)
-        return offs[slot];
-    const int quanti = std::popcount(liberi);
-    const int off = int(pool.size());
-    pool.resize(pool.size() + std::size_t(Fatt[std::size_t(quanti)]));
-    const auto& Dp = D[std::size_t(p)];
-    if (quanti == 1) {
-        const int s = std::countr_zero(liberi);
-        pool[std::size_t(off)] = Dp[std::size_t(s)] + D[std::size_t(s)][std::size_t(n + 1)];
-    } else {
-        const int parte = Fatt[std::size_t(quanti - 1)];
-        int k = 0;
-        for (unsigned r = liberi; r; r &= r - 1, ++k) {
-            const int s = std::countr_zero(r);
-            const int sotto = coda(s, liberi & ~(1u << s));
-            const int dp = Dp[std::size_t(s)];
-            int* dst = pool.data() + off + k * parte;
-            const int* src = pool.data() + sotto;
-            for (int i = 0; i < parte; ++i)
-                dst[i] = dp + src[i];
+    tuttiInUnaCella = true;
+    for (int a = 0; a <= n + 1; ++a) {
+        for (int b = 0; b <= n + 1; ++b) {
+            const int d = Distanza(col[std::size_t(a)], riga[std::size_t(a)], col[std::size_t(b)],
+                                   riga[std::size_t(b)]);
+            D[std::size_t(a)][std::size_t(b)] = d;
+            tuttiInUnaCella = tuttiInUnaCella && d == 0;
         }
     }
-    offs[slot] = off;
-    return off;
+    if (!stesseCode) {
+        code->costruisci(D, n);
+        codeValide = true;
+    }
+    for (int d = 0; d < prof; ++d)
+        pre[std::size_t(d + 1)] =
+            pre[std::size_t(d)] + D[std::size_t(d == 0 ? n : path[std::size_t(d - 1)])]
+                                   [std::size_t(path[std::size_t(d)])];
 }
 
 void Ricerca::prendi(const int* ordine, int lunghezza)
@@ -355,30 +311,24 @@ void Ricerca::prendi(const int* ordine, int lunghezza)
     pendente = true;
 }
 
-void Ricerca::misuraBlocco(int p, unsigned liberi)
+void Ricerca::misuraCoda(int p, unsigned liberi)
 {
-    const int off = coda(p, liberi); // may grow the pool
-    const int* tail = pool.data() + off;
+    // A route of length 0 has every point on one cell, and then so has every route: none of
+    // them can be taken, so none needs to be found.
+    const misura::Minimo r = misura::misura(*code, D, p, pre[std::size_t(prof)], liberi,
+                                            tuttiInUnaCella ? 0 : migliore);
     const int quanti = Fatt[std::size_t(t)];
-    const int base = pre[std::size_t(prof)];
-    int minimo = INT_MAX;
-    for (int k = 0; k < quanti; ++k)
-        minimo = std::min(minimo, base + tail[k]);
     m.ContaCombinazioni = sommaCircolare(m.ContaCombinazioni, quanti);
     rotteDaControllo += quanti;
-    // A route of length 0 has every point on one cell, and then so has every route.
-    if (minimo < migliore && minimo > 0) {
-        int k = 0;
-        while (base + tail[k] != minimo)
-            ++k;
+    if (r.indice >= 0) {
         std::array<int, NumLocazioni> ordine{};
         std::copy(path.begin(), path.begin() + prof, ordine.begin());
-        ordineCoda(liberi, k, ordine.data() + prof);
-        prendi(ordine.data(), minimo);
+        ordineCoda(liberi, r.indice, ordine.data() + prof);
+        prendi(ordine.data(), r.lunghezza);
     }
 }
 
-bool Ricerca::bloccoPassoPasso(unsigned liberi)
+bool Ricerca::codaPassoPasso(unsigned liberi)
 {
     const int quanti = Fatt[std::size_t(t)];
     for (int k = 0; k < quanti; ++k) {
@@ -390,8 +340,7 @@ bool Ricerca::bloccoPassoPasso(unsigned liberi)
         ordineCoda(liberi, k, ordine.data() + prof);
         int lunghezza = D[std::size_t(n)][std::size_t(ordine[0])];
         for (int l = 1; l < n; ++l)
-            lunghezza +=
-                D[std::size_t(ordine[std::size_t(l - 1)])][std::size_t(ordine[std::size_t(l)])];
+            lunghezza += D[std::size_t(ordine[std::size_t(l - 1)])][std::size_t(ordine[std::size_t(l)])];
         lunghezza += D[std::size_t(ordine[std::size_t(n - 1)])][std::size_t(n + 1)];
         std::array<qint16, NumLocazioni> tappe{};
         for (int l = 0; l < n; ++l)
@@ -405,6 +354,7 @@ bool Ricerca::bloccoPassoPasso(unsigned liberi)
             const ShortString messaggio = testo + QStringLiteral(" Minimo=") + intToStr(migliore);
             if (!cb.messaggioPasso || !cb.messaggioPasso(messaggio))
                 return false;
+            luoghiValidi = false;
             if (cb.abbandona && cb.abbandona())
                 return false;
             rileggi();
@@ -420,7 +370,7 @@ bool Ricerca::bloccoPassoPasso(unsigned liberi)
     return true;
 }
 
-bool Ricerca::blocco(unsigned liberi)
+bool Ricerca::coda(unsigned liberi)
 {
     if (!passo && rotteDaControllo >= RottePerControllo) {
         rotteDaControllo = 0;
@@ -429,15 +379,15 @@ bool Ricerca::blocco(unsigned liberi)
     }
     // A dispatch may have ticked the step-by-step box: look again.
     if (passo)
-        return bloccoPassoPasso(liberi);
-    misuraBlocco(prof == 0 ? n : path[std::size_t(prof - 1)], liberi);
+        return codaPassoPasso(liberi);
+    misuraCoda(prof == 0 ? n : path[std::size_t(prof - 1)], liberi);
     return true;
 }
 
 bool Ricerca::visita(int d, unsigned liberi)
 {
     if (d == prof)
-        return blocco(liberi);
+        return coda(liberi);
     const std::size_t da = std::size_t(d == 0 ? n : path[std::size_t(d - 1)]);
     for (unsigned r = liberi; r; r &= r - 1) {
         const int s = std::countr_zero(r);
@@ -457,19 +407,27 @@ bool Ricerca::scegliLotti(int i, const QStringList& lista, std::array<bool, 11>&
     const qint16 combinazioni = m.NumCombinazioni;
     std::array<qint16, NumLocazioni + 1> partite{};
     std::copy_n(m.PartiteLista.begin(), lista.size(), partite.begin() + 1);
+    if (!luoghiValidi || lista != listaLuoghi) {
+        for (auto& l : luoghi)
+            l.fill(-2);
+        listaLuoghi = lista;
+        luoghiValidi = true;
+    }
     qint64 prodotto = 1;
     for (int j = 1; j <= lista.size(); ++j) {
         prodotto *= partite[std::size_t(j)];
         const int q = rangoPartita(i, combinazioni, prodotto, partite[std::size_t(j)]);
-        const qint16 luogo = IndiceLuogo(m, lista.at(j - 1), q);
+        qint16& luogo = luoghi[std::size_t(j)][std::size_t(q)];
+        if (luogo == -2 || !luoghiValidi)
+            luogo = IndiceLuogo(m, lista.at(j - 1), q);
         if (luogo == -1) {
             // LuogoScelto[j] keeps what it held; no route of this combination is measured.
             valido[std::size_t(j)] = false;
             if (!pausa())
                 return false;
-            if (!cb.lottoMancante ||
-                !cb.lottoMancante(messaggioLottoMancante(j, lista.at(j - 1), q)))
+            if (!cb.lottoMancante || !cb.lottoMancante(messaggioLottoMancante(j, lista.at(j - 1), q)))
                 return false;
+            luoghiValidi = false;
             if (cb.abbandona && cb.abbandona())
                 return false;
             orologio.restart();
@@ -487,12 +445,20 @@ RisultatoRicerca Ricerca::esegui()
     if (QString motivo = verificaRicerca(m, inizio); !motivo.isEmpty())
         return {EsitoRicerca::Rifiutata, false, motivo};
 
+    if (condivise) {
+        if (!codeCondivise)
+            codeCondivise = std::make_unique<misura::Code>();
+        code = codeCondivise.get();
+    } else {
+        codeProprie = std::make_unique<misura::Code>();
+        code = codeProprie.get();
+    }
     orologio.start();
     m.Passo = 1;
     m.NumPrelievi = qint16(inizio.size());
     m.CopiaCombinazioni = m.NumCombinazioni;
     n = m.NumPrelievi;
-    t = std::min(n, Coda);
+    t = std::min(n, misura::MaxNodo);
     prof = n - t;
     // Whether LuogoScelto[j] holds a lot found in this search: one that was never found cannot
     // be measured, whatever number the array still holds from an earlier search.
@@ -506,8 +472,7 @@ RisultatoRicerca Ricerca::esegui()
         if (QString motivo = verificaRicerca(m, lista); !motivo.isEmpty()) {
             rendiNoto();
             return {EsitoRicerca::Rifiutata, false,
-                    QStringLiteral("La lista di prelievo è cambiata durante la ricerca. ") +
-                        motivo};
+                    QStringLiteral("La lista di prelievo è cambiata durante la ricerca. ") + motivo};
         }
         if (!scegliLotti(i, lista, valido))
             return {EsitoRicerca::Annullata, false, {}};
@@ -516,7 +481,7 @@ RisultatoRicerca Ricerca::esegui()
         for (int j = 0; j < n; ++j)
             W[std::size_t(j)] = m.LuogoScelto[j + 1];
         haTappe = true;
-        offsValidi = false; // new stops: rebuild the distances
+        codeValide = false; // new stops: build the rows again
         rileggi();
         if (!visita(0, (1u << n) - 1))
             return {EsitoRicerca::Annullata, false, {}};
@@ -532,10 +497,6 @@ RisultatoRicerca Ricerca::esegui()
     }
     return {EsitoRicerca::Conclusa, preso, {}};
 }
-
-thread_local std::vector<int> Ricerca::tailsPool;
-thread_local std::vector<int> Ricerca::tailsOffs;
-thread_local bool Ricerca::tailsInUso = false;
 
 } // namespace
 

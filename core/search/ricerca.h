@@ -50,9 +50,9 @@ ShortString testoConteggi(const Modello& m);
 QString messaggioLottoMancante(int j, const QString& articolo, int q);
 
 // Empty when the pick list and its lot counts allow a search: 1..NumLocazioni items, every
-// m.PartiteLista[j] at least 1 and, when above 1, no more than the named locations matching the
-// item (letters a-z taken as equal, as the pick-list dialog counts them), m.NumCombinazioni their
-// product, at most 36. Otherwise the Italian text that explains why not.
+// m.PartiteLista[j] at least 1, m.NumCombinazioni their product, at most 36. Otherwise the
+// Italian text that explains why not. A lot count above the locations that bear the article is
+// no reason: the search reports each lot it cannot find.
 QString verificaRicerca(const Modello& m, const QStringList& prelievi);
 
 // What the search needs of the window. Every callback is called on the thread that runs the
@@ -88,7 +88,9 @@ struct RisultatoRicerca
 // first stop. Every route is measured; the best is the first strictly shortest one of length
 // above 0, measured by lot combination first and order rank within it, starting from 30000.
 // A combination that needs a lot no location bears is reported through lottoMancante and no
-// route of it is measured. Pending events are dispatched at least every few milliseconds and
+// route of it is measured. Pending events are dispatched at least every 10 milliseconds and
 // before every message; the trolley, the exit, the stops' cells and the step-by-step mode are
-// read again after every dispatch and message, the pick list at every lot combination.
+// read again after every dispatch and message, the pick list at every lot combination. The
+// routes are measured with the widest instructions the CPU has (see core/search/misura.h);
+// every code path gives the same results.
 RisultatoRicerca cercaPercorso(Modello& m, const RicercaCallbacks& cb);
