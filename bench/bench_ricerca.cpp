@@ -1,12 +1,24 @@
-// Route search timings: every case runs through the engine (cercaPercorso) and through the
-// step-by-step procedure (ricercaLetterale) on the same warehouse. ns_per_rotta: nanoseconds
-// per route measured.
+// Route search timings. Every case runs through the engine (cercaPercorso), on each code path
+// this CPU has, and through the step-by-step procedure (ricercaLetterale) on the same
+// warehouse: warm (the median of repeated searches in one process) and cold (the first search
+// of a fresh process: this program runs itself again, once per sample, with --freddo). At the
+// end a summary table gives, per case, both medians, the nanoseconds per route and how many
+// times faster than the step-by-step procedure the engine is.
 #include "core/model/modello.h"
+#include "core/search/misura.h"
 #include "core/search/ricerca.h"
 #include "ricercaletterale.h"
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -15,6 +27,16 @@ struct Caso
     const char* nome;
     QList<int> partite; // lots of each picked article
 };
+
+const Caso Casi[] = {
+    {"10x1", {1, 1, 1, 1, 1, 1, 1, 1, 1, 1}},
+    {"9x1+2", {1, 1, 1, 1, 2, 1, 1, 1, 1}},
+    {"5x2", {2, 2, 2, 2, 2}},
+    {"1x1", {1}},
+};
+
+// First searches in fresh processes, per case and code path.
+constexpr int CampioniFreddi = 9;
 
 // A warehouse with the given lot counts spread over the ten locations, trolley and exit placed,
 // and the pick list in article order.
@@ -60,9 +82,11 @@ RicercaCallbacks silenziosi(const QStringList& lista, QString& etichetta)
     return cb;
 }
 
-template <RisultatoRicerca (*Ricerca)(Modello&, const RicercaCallbacks&)>
-void misura(benchmark::State& state, QList<int> partite)
+using Funzione = RisultatoRicerca (*)(Modello&, const RicercaCallbacks&);
+
+void misura(benchmark::State& state, QList<int> partite, Funzione ricerca, misura::Via via)
 {
+    misura::forzaVia(via);
     Modello& m = modello();
     const QStringList lista = prepara(m, partite);
     QString etichetta;
@@ -72,7 +96,7 @@ void misura(benchmark::State& state, QList<int> partite)
     for (auto _ : state) {
         const qint32 prima = m.ContaCombinazioni;
         const auto inizio = std::chrono::steady_clock::now();
-        const RisultatoRicerca r = Ricerca(m, cb);
+        const RisultatoRicerca r = ricerca(m, cb);
         ns += std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - inizio)
                   .count();
         benchmark::DoNotOptimize(r.percorsoPreso);
@@ -81,24 +105,152 @@ void misura(benchmark::State& state, QList<int> partite)
         m.ContaCombinazioni = 0;
     }
     state.counters["ns_per_rotta"] = rotte > 0 ? ns / double(rotte) : 0.0;
+    state.counters["rotte"] = double(rotte) / double(state.iterations());
     state.SetItemsProcessed(rotte);
+    state.SetLabel(ricerca == &cercaPercorso ? misura::nomeVia(via) : "");
+    misura::viaAutomatica();
+}
+
+std::string nomeBench(const Caso& c, const std::string& chi)
+{
+    return std::string("ricerca/") + c.nome + "/" + chi;
 }
 
 void registra()
 {
-    const Caso casi[] = {
-        {"10x1", {1, 1, 1, 1, 1, 1, 1, 1, 1, 1}},
-        {"9x1+2", {1, 1, 1, 1, 2, 1, 1, 1, 1}},
-        {"5x2", {2, 2, 2, 2, 2}},
-        {"1x1", {1}},
+    for (const Caso& c : Casi) {
+        for (misura::Via via : {misura::Via::Avx2, misura::Via::Portabile}) {
+            if (!misura::viaDisponibile(via))
+                continue;
+            benchmark::RegisterBenchmark(nomeBench(c, std::string("engine_") + misura::nomeVia(via))
+                                             .c_str(),
+                                         misura, c.partite, &cercaPercorso, via)
+                ->Unit(benchmark::kMicrosecond);
+        }
+        // The procedure takes half a minute for ten articles: one search is yardstick enough.
+        auto* b = benchmark::RegisterBenchmark(nomeBench(c, "literal").c_str(), misura, c.partite,
+                                               &ricercaLetterale, misura::Via::Portabile);
+        b->Unit(benchmark::kMicrosecond);
+        if (c.partite.size() >= 9)
+            b->Iterations(1)->Repetitions(1);
+    }
+}
+
+// Keeps the medians (or the single run of a benchmark run once) for the summary.
+class Raccolta : public benchmark::ConsoleReporter
+{
+public:
+    struct Valore
+    {
+        double us = 0;
+        double nsPerRotta = 0;
+        double rotte = 0;
     };
-    for (const Caso& c : casi) {
-        benchmark::RegisterBenchmark((std::string("ricerca/") + c.nome + "/engine").c_str(),
-                                     misura<&cercaPercorso>, c.partite)
-            ->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark((std::string("ricerca/") + c.nome + "/literal").c_str(),
-                                     misura<&ricercaLetterale>, c.partite)
-            ->Unit(benchmark::kMicrosecond);
+    std::map<std::string, Valore> valori;
+
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& r : runs) {
+            if (r.error_occurred)
+                continue;
+            const bool mediana = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
+            const std::string nome = r.run_name.function_name;
+            if (mediana || (r.run_type == Run::RT_Iteration && !valori.count(nome))) {
+                Valore v;
+                v.us = r.GetAdjustedRealTime(); // microseconds: every benchmark here uses them
+                if (auto it = r.counters.find("ns_per_rotta"); it != r.counters.end())
+                    v.nsPerRotta = it->second;
+                if (auto it = r.counters.find("rotte"); it != r.counters.end())
+                    v.rotte = it->second;
+                valori[nome] = v;
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+// One first search in this fresh process; prints its time in nanoseconds.
+int freddo(const char* nome, const char* via)
+{
+    for (const Caso& c : Casi) {
+        if (std::strcmp(c.nome, nome) != 0)
+            continue;
+        if (std::strcmp(via, "auto") != 0) {
+            const bool trovata = std::strcmp(via, "portabile") == 0
+                                     ? misura::forzaVia(misura::Via::Portabile)
+                                     : misura::forzaVia(misura::Via::Avx2);
+            if (!trovata)
+                return 1;
+        }
+        Modello& m = modello();
+        const QStringList lista = prepara(m, c.partite);
+        QString etichetta;
+        const RicercaCallbacks cb = silenziosi(lista, etichetta);
+        const auto inizio = std::chrono::steady_clock::now();
+        const RisultatoRicerca r = cercaPercorso(m, cb);
+        const double ns =
+            std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - inizio)
+                .count();
+        std::printf("%.0f %s %d\n", ns, misura::nomeVia(misura::viaInUso()), int(r.percorsoPreso));
+        return 0;
+    }
+    return 1;
+}
+
+// The median of CampioniFreddi first searches, each in a fresh run of this program, in
+// microseconds; 0 when they could not be run.
+double medianaFredda(const char* programma, const char* caso, const char* via)
+{
+    std::vector<double> campioni;
+    for (int k = 0; k < CampioniFreddi; ++k) {
+        const std::string comando =
+            std::string("'") + programma + "' --freddo=" + caso + " --via=" + via;
+        FILE* f = popen(comando.c_str(), "r");
+        if (!f)
+            return 0;
+        double ns = 0;
+        const bool letto = std::fscanf(f, "%lf", &ns) == 1;
+        if (pclose(f) != 0 || !letto)
+            return 0;
+        campioni.push_back(ns / 1000.0);
+    }
+    std::sort(campioni.begin(), campioni.end());
+    return campioni[campioni.size() / 2];
+}
+
+std::string tempo(double us)
+{
+    char testo[32];
+    if (us >= 1e6)
+        std::snprintf(testo, sizeof testo, "%.1f s", us / 1e6);
+    else if (us >= 1000)
+        std::snprintf(testo, sizeof testo, "%.2f ms", us / 1000);
+    else
+        std::snprintf(testo, sizeof testo, "%.3g µs", us);
+    return testo;
+}
+
+void riepilogo(const Raccolta& r, const char* programma)
+{
+    const misura::Via via = misura::viaInUso();
+    std::printf("\nCode path of this CPU: %s (the portable path is measured beside it)\n",
+                misura::nomeVia(via));
+    std::printf("%-7s %-10s %10s %10s %12s %12s %12s %9s\n", "case", "path", "routes", "warm",
+                "cold", "ns/route", "procedure", "faster");
+    for (const Caso& c : Casi) {
+        const auto letterale = r.valori.find(nomeBench(c, "literal"));
+        for (misura::Via v : {misura::Via::Avx2, misura::Via::Portabile}) {
+            const auto it = r.valori.find(nomeBench(c, std::string("engine_") + misura::nomeVia(v)));
+            if (it == r.valori.end())
+                continue;
+            const double freddoUs = medianaFredda(programma, c.nome, misura::nomeVia(v));
+            const double lett = letterale != r.valori.end() ? letterale->second.us : 0;
+            std::printf("%-7s %-10s %10.0f %10s %12s %12.3f %12s %8.0fx\n", c.nome,
+                        misura::nomeVia(v), it->second.rotte, tempo(it->second.us).c_str(),
+                        freddoUs > 0 ? tempo(freddoUs).c_str() : "-", it->second.nsPerRotta,
+                        lett > 0 ? tempo(lett).c_str() : "-",
+                        it->second.us > 0 ? lett / it->second.us : 0.0);
+        }
     }
 }
 
@@ -106,11 +258,26 @@ void registra()
 
 int main(int argc, char** argv)
 {
+    const char* casoFreddo = nullptr;
+    const char* viaFredda = "auto";
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--freddo=", 9) == 0)
+            casoFreddo = argv[i] + 9;
+        else if (std::strncmp(argv[i], "--via=", 6) == 0)
+            viaFredda = argv[i] + 6;
+    }
+    if (casoFreddo)
+        return freddo(casoFreddo, viaFredda);
+
     registra();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    Raccolta raccolta;
+    benchmark::RunSpecifiedBenchmarks(&raccolta);
+    std::error_code errore;
+    const std::filesystem::path se = std::filesystem::read_symlink("/proc/self/exe", errore);
+    riepilogo(raccolta, errore ? argv[0] : se.c_str());
     benchmark::Shutdown();
     return 0;
 }

@@ -145,6 +145,15 @@ int cerca(const Code& code, const Distanze& D, int p, int base, unsigned liberi,
         }
         return -1; // not reached: minimo is one of them
     }
+    if (k == 5) {
+        const int* r = code.riga(liberi);
+        for (int g = 0; g < 5; ++g)
+            for (int h = 0; h < 4; ++h)
+                for (int j = 0; j < 6; ++j)
+                    if (base + Dp[s[g]] + r[g * 24 + j * 4 + h] == minimo)
+                        return g * 24 + h * 6 + j;
+        return -1;
+    }
     for (int i = 0; i < Fatt[std::size_t(k)]; ++i)
         if (base + Dp[s[i / Fatt[std::size_t(k - 1)]]] + code.voce(liberi, i) == minimo)
             return i;
@@ -217,26 +226,28 @@ void Code::costruisci(const Distanze& D, int n)
         m_n = n;
     }
     const std::size_t uscita = std::size_t(n + 1);
-    perOgni(1, n, [&](unsigned mask) {
-        m_pool[std::size_t(m_offs[mask])] = D[membri(mask)[0]][uscita];
-    });
-    // Up to three stops, the orders in lexicographic order: entry g (k-1)! + j begins with the
-    // g-th stop and goes on as the j-th order of the others.
-    for (int k = 2; k <= 3 && k <= n; ++k) {
-        const int f = Fatt[std::size_t(k - 1)];
-        perOgni(k, n, [&](unsigned mask) {
-            const std::uint8_t* s = membri(mask);
-            int* dst = m_pool.data() + m_offs[mask];
-            for (int g = 0; g < k; ++g) {
-                const unsigned resto = mask & ~(1u << s[g]);
-                const int* src = riga(resto);
-                const std::uint8_t* t = membri(resto);
-                const auto& Dg = D[s[g]];
-                for (int j = 0; j < f; ++j)
-                    dst[g * f + j] = Dg[t[j / (f / (k - 1))]] + src[j];
-            }
+    auto X = [&](int a) { return D[std::size_t(a)][uscita]; };
+    auto d = [&](int a, int b) { return D[std::size_t(a)][std::size_t(b)]; };
+    // Up to three stops the orders are in lexicographic order, written out.
+    perOgni(1, n, [&](unsigned mask) { m_pool[std::size_t(m_offs[mask])] = X(membri(mask)[0]); });
+    if (n >= 2)
+        perOgni(2, n, [&](unsigned mask) {
+            const int a = membri(mask)[0], b = membri(mask)[1];
+            int* r = m_pool.data() + m_offs[mask];
+            r[0] = d(a, b) + X(b);
+            r[1] = d(b, a) + X(a);
         });
-    }
+    if (n >= 3)
+        perOgni(3, n, [&](unsigned mask) {
+            const int a = membri(mask)[0], b = membri(mask)[1], c = membri(mask)[2];
+            int* r = m_pool.data() + m_offs[mask];
+            r[0] = d(a, b) + d(b, c) + X(c);
+            r[1] = d(a, c) + d(c, b) + X(b);
+            r[2] = d(b, a) + d(a, c) + X(c);
+            r[3] = d(b, c) + d(c, a) + X(a);
+            r[4] = d(c, a) + d(a, b) + X(b);
+            r[5] = d(c, b) + d(b, a) + X(a);
+        });
     // Four stops: entry j 4 + h begins with the h-th stop and goes on as the j-th order of the
     // other three, so that a five-stop row adds its second legs with one four-lane pattern.
     if (n >= 4)

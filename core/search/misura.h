@@ -53,8 +53,9 @@ public:
 private:
     // Sum over k = 1..5 of C(10, k) k!; the five-stop rows come first, each on 32 bytes.
     static constexpr int Voci = 30240 + 5040 + 720 + 90 + 10;
-    alignas(64) std::array<int, Voci> m_pool{};
-    std::array<int, 1 << MaxTappe> m_offs{};
+    // Not cleared on creation: a search touches only the rows it builds.
+    alignas(64) std::array<int, Voci> m_pool;
+    std::array<int, 1 << MaxTappe> m_offs;
     int m_n = 0; // the stops m_offs is laid out for
 };
 

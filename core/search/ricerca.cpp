@@ -62,8 +62,9 @@ void CombinaUnico(Modello& m, qint32 K)
 
 int rangoPartita(int i, int numCombinazioni, qint64 prodotto, int partite)
 {
-    const qint64 d = numCombinazioni / prodotto;
-    return int(((i - 1) / d) % partite) + 1;
+    // prodotto divides numCombinazioni, a 16-bit number: 32-bit division is enough.
+    const int d = numCombinazioni / int(prodotto);
+    return ((i - 1) / d) % partite + 1;
 }
 
 ShortString testoPercorso(const Modello& m, const qint16* tappe, int n, int lunghezza)
@@ -278,15 +279,16 @@ void Ricerca::rileggi()
                        && std::equal(r.begin(), r.begin() + n, riga.begin());
     col = c;
     riga = r;
-    tuttiInUnaCella = true;
-    for (int a = 0; a <= n + 1; ++a) {
-        for (int b = 0; b <= n + 1; ++b) {
-            const int d = Distanza(col[std::size_t(a)], riga[std::size_t(a)], col[std::size_t(b)],
-                                   riga[std::size_t(b)]);
-            D[std::size_t(a)][std::size_t(b)] = d;
-            tuttiInUnaCella = tuttiInUnaCella && d == 0;
+    int somma = 0;
+    for (std::size_t a = 0; a <= uscita; ++a) {
+        D[a][a] = 0;
+        for (std::size_t b = a + 1; b <= uscita; ++b) {
+            const int d = std::abs(col[a] - col[b]) + std::abs(riga[a] - riga[b]);
+            D[a][b] = D[b][a] = d;
+            somma |= d;
         }
     }
+    tuttiInUnaCella = somma == 0;
     if (!stesseCode) {
         code->costruisci(D, n);
         codeValide = true;
@@ -447,10 +449,10 @@ RisultatoRicerca Ricerca::esegui()
 
     if (condivise) {
         if (!codeCondivise)
-            codeCondivise = std::make_unique<misura::Code>();
+            codeCondivise.reset(new misura::Code); // not value-initialised: see Code
         code = codeCondivise.get();
     } else {
-        codeProprie = std::make_unique<misura::Code>();
+        codeProprie.reset(new misura::Code);
         code = codeProprie.get();
     }
     orologio.start();
@@ -466,8 +468,13 @@ RisultatoRicerca Ricerca::esegui()
 
     for (int i = 1; i <= m.CopiaCombinazioni; ++i) {
         m.ContaPermutazioni = qint16(m.ContaPermutazioni + 1);
-        if (dovuto() && !pausa())
-            return {EsitoRicerca::Annullata, false, {}};
+        // Choosing the lots and building the rows weigh about as much as this many routes.
+        rotteDaControllo += 1024;
+        if (rotteDaControllo >= RottePerControllo) {
+            rotteDaControllo = 0;
+            if (dovuto() && !pausa())
+                return {EsitoRicerca::Annullata, false, {}};
+        }
         const QStringList lista = cb.prelievi ? cb.prelievi() : QStringList();
         if (QString motivo = verificaRicerca(m, lista); !motivo.isEmpty()) {
             rendiNoto();
