@@ -122,9 +122,9 @@ void registra()
         for (misura::Via via : {misura::Via::Avx2, misura::Via::Portabile}) {
             if (!misura::viaDisponibile(via))
                 continue;
-            benchmark::RegisterBenchmark(nomeBench(c, std::string("engine_") + misura::nomeVia(via))
-                                             .c_str(),
-                                         misura, c.partite, &cercaPercorso, via)
+            benchmark::RegisterBenchmark(
+                nomeBench(c, std::string("engine_") + misura::nomeVia(via)).c_str(), misura,
+                c.partite, &cercaPercorso, via)
                 ->Unit(benchmark::kMicrosecond);
         }
         // The procedure takes half a minute for ten articles: one search is yardstick enough.
@@ -240,7 +240,8 @@ void riepilogo(const Raccolta& r, const char* programma)
     for (const Caso& c : Casi) {
         const auto letterale = r.valori.find(nomeBench(c, "literal"));
         for (misura::Via v : {misura::Via::Avx2, misura::Via::Portabile}) {
-            const auto it = r.valori.find(nomeBench(c, std::string("engine_") + misura::nomeVia(v)));
+            const auto it =
+                r.valori.find(nomeBench(c, std::string("engine_") + misura::nomeVia(v)));
             if (it == r.valori.end())
                 continue;
             const double freddoUs = medianaFredda(programma, c.nome, misura::nomeVia(v));

@@ -100,6 +100,7 @@ private slots:
     void missingLotMeasuresNoRouteOfItsCombination();
     void refused_data();
     void refused();
+    void lotCountAboveLocationsIsSearched();
     void stepByStepMessages();
     void cancelStopsAtOnce_data();
     void cancelStopsAtOnce();
@@ -417,10 +418,11 @@ void TestRicerca::refused_data()
     QTest::newRow("a lot count of 0 would divide by zero") << QList<int>{1, 0} << 0 << "partite";
     QTest::newRow("a negative lot count would never end") << QList<int>{-1, -1} << 1 << "partite";
     QTest::newRow("combinations not the product") << QList<int>{2, 1} << 3 << "combinazioni";
-    QTest::newRow("more lots than locations would flood with messages")
-        << QList<int>{2, 3} << 6 << "contengono sono 1";
-    QTest::newRow("more lots than locations, far beyond")
-        << QList<int>{32767} << 32767 << "32767 partite";
+    QTest::newRow("more than 36 combinations would flood with messages")
+        << QList<int>{32767} << 32767 << "al massimo 36";
+    QTest::newRow("ten huge lot counts do not overflow the product")
+        << QList<int>{32767, 32767, 32767, 32767, 32767, 32767, 32767, 32767, 32767, 32767} << 32767
+        << "più di 1000000000";
 }
 
 void TestRicerca::refused()
@@ -443,6 +445,27 @@ void TestRicerca::refused()
     QCOMPARE(w.m.Passo, 5);
     QCOMPARE(w.m.ContaPermutazioni, 0);
     QCOMPARE(w.m.ContaCombinazioni, 0);
+}
+
+void TestRicerca::lotCountAboveLocationsIsSearched()
+{
+    // A0 has two locations, A1 one, but the counts say 2 and 3 (a hand-edited file, or a
+    // record renamed after the pick list was made): six combinations, four need a lot of A1
+    // that no location bears.
+    Magazzino w({{"A0", 1, 1, 1}, {"A0", 2, 1, 2}, {"A1", 1, 1, 3}}, {"A0", "A1"}, {1, 1}, {1, 9});
+    w.m.PartiteLista[2] = 3;
+    w.m.NumCombinazioni = 6;
+    Utente u;
+    const RisultatoRicerca r = u.cerca(w);
+    QCOMPARE(r.esito, EsitoRicerca::Conclusa);
+    QCOMPARE(u.errori, (QStringList{"Errore: Articolo :1) A1 Numero partita2",
+                                    "Errore: Articolo :1) A1 Numero partita3",
+                                    "Errore: Articolo :1) A1 Numero partita2",
+                                    "Errore: Articolo :1) A1 Numero partita3"}));
+    QCOMPARE(w.m.ContaPermutazioni, 6);
+    QCOMPARE(w.m.ContaCombinazioni, 4); // (1,1) and (2,1), two orders each
+    QVERIFY(r.percorsoPreso);
+    QCOMPARE(percorsoMigliore(w.m, 2), (QList<qint16>{1, 3}));
 }
 
 void TestRicerca::stepByStepMessages()

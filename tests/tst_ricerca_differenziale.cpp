@@ -1,7 +1,8 @@
-// The engine against the step-by-step procedure on a few thousand random warehouses: everything
-// a user can see (labels, messages and what the labels showed meanwhile, the model after the
-// search) must be the same.
+// The engine against the step-by-step procedure on a few thousand random warehouses, on each
+// code path this CPU has: everything a user can see (labels, messages and what the labels
+// showed meanwhile, the model after the search) must be the same.
 #include "core/model/modello.h"
+#include "core/search/misura.h"
 #include "core/search/ricerca.h"
 #include "ricercaletterale.h"
 #include "support/magazzinoprova.h"
@@ -48,6 +49,7 @@ struct Caso
     int cambiaAl = -1;   // the message during which the user changes things
     int cambiamento = 0; // what: 0 moves the trolley, 1 the exit, 2 toggles "Passo-Passo"
     QPoint nuovaCella;
+    bool oltreLeLocazioni = false; // a lot count above the article's locations
 
     explicit Caso(quint32 seme)
     {
@@ -92,8 +94,19 @@ struct Caso
         for (const QString& nome : scelti)
             lista << (tra(0, 15) == 0 ? nome.toUpper() : nome);
         contaPartite(m, lista);
-        if (tra(0, 30) == 0) // a hand-edited file
+        if (tra(0, 30) == 0) { // a hand-edited file
             m.NumCombinazioni = qint16(m.NumCombinazioni + 1);
+        } else if (tra(0, 8) == 0) {
+            // A lot count above the locations that bear the article (a file, or a record
+            // renamed after the pick list was made): the lots beyond them are missing.
+            const int j = tra(1, n);
+            if (m.NumCombinazioni / m.PartiteLista[j] * (m.PartiteLista[j] + 1) <= 36) {
+                m.NumCombinazioni =
+                    qint16(m.NumCombinazioni / m.PartiteLista[j] * (m.PartiteLista[j] + 1));
+                m.PartiteLista[j] = qint16(m.PartiteLista[j] + 1);
+                oltreLeLocazioni = true;
+            }
+        }
 
         QPoint c = cella();
         m.ColCarrello = qint16(c.x());
@@ -163,13 +176,27 @@ class TestRicercaDifferenziale : public QObject
     Q_OBJECT
 
 private slots:
+    void cleanup() { misura::viaAutomatica(); }
+    void engineAgreesWithTheStepByStepProcedure_data();
     void engineAgreesWithTheStepByStepProcedure();
 };
 
+Q_DECLARE_METATYPE(misura::Via)
+
+void TestRicercaDifferenziale::engineAgreesWithTheStepByStepProcedure_data()
+{
+    QTest::addColumn<misura::Via>("via");
+    QTest::newRow("portable") << misura::Via::Portabile;
+    QTest::newRow("avx2") << misura::Via::Avx2;
+}
+
 void TestRicercaDifferenziale::engineAgreesWithTheStepByStepProcedure()
 {
+    QFETCH(misura::Via, via);
+    if (!misura::forzaVia(via))
+        QSKIP("this CPU does not run this code path");
     constexpr quint32 Casi = 3000;
-    int presi = 0, mancanti = 0, passi = 0, grandi = 0;
+    int presi = 0, mancanti = 0, passi = 0, grandi = 0, oltre = 0;
     for (quint32 seme = 1; seme <= Casi; ++seme) {
         Caso a(seme), b(seme);
         const Visto motore = a.cerca(&cercaPercorso);
@@ -186,13 +213,15 @@ void TestRicercaDifferenziale::engineAgreesWithTheStepByStepProcedure()
         presi += motore.preso;
         mancanti += motore.messaggi.join(QString()).contains(QStringLiteral("E:"));
         passi += a.passoPasso;
-        grandi += a.lista.size() >= 6 && motore.preso; // the orders share a prefix
+        grandi += a.lista.size() >= 6 && motore.preso; // several kernel blocks
+        oltre += motore.esito == EsitoRicerca::Conclusa && a.oltreLeLocazioni;
     }
     // The random warehouses must exercise the paths that matter, or the agreement means little.
     QVERIFY(presi > int(Casi) / 3);
     QVERIFY(mancanti > int(Casi) / 20);
     QVERIFY(passi > int(Casi) / 10);
     QVERIFY2(grandi > int(Casi) / 20, qPrintable(QString::number(grandi)));
+    QVERIFY2(oltre > int(Casi) / 50, qPrintable(QString::number(oltre)));
 }
 
 QTEST_GUILESS_MAIN(TestRicercaDifferenziale)

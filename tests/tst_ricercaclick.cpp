@@ -8,8 +8,12 @@
 #include "support/magazzinoprova.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QCheckBox>
+#include <QDialog>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QTest>
 #include <QTimer>
 
@@ -44,6 +48,47 @@ void clickRicerca(const Programma& p)
     QTest::mouseClick(p.button("Ricerca"), Qt::LeftButton);
 }
 
+void click(Programma& p, const char* name)
+{
+    QAbstractButton* b = p.button(name);
+    QVERIFY2(b && b->isEnabled(), name);
+    QTest::mouseClick(b, Qt::LeftButton);
+}
+
+void clickIn(QDialog* d, const char* name)
+{
+    auto* b = d->findChild<QAbstractButton*>(QString::fromUtf8(name));
+    QVERIFY2(b, name);
+    QTest::mouseClick(b, Qt::LeftButton);
+}
+
+// "&menu" opens the popup menu; the item is then clicked in it.
+void chooseFromPopup(Programma& p, const char* item)
+{
+    auto* menu = p.main->findChild<QMenu*>(QStringLiteral("PopupMenu1"));
+    QAction* a = p.action(item);
+    QVERIFY(menu && a);
+    QTest::mouseClick(p.button("BitBtn1"), Qt::LeftButton);
+    QTRY_VERIFY(menu->isVisible());
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
+    QTRY_VERIFY(!menu->isVisible());
+}
+
+// Types text over the setup table's cell (col, row) in its in-place editor.
+void typeIntoCell(StringGrid* table, int col, int row, const QString& text)
+{
+    const QModelIndex index = table->model()->index(row, col);
+    const QPoint centre = table->visualRect(index).center();
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, centre);
+    QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, centre);
+    auto* editor = qobject_cast<QLineEdit*>(table->indexWidget(table->currentIndex()));
+    QVERIFY(editor);
+    editor->selectAll();
+    QTest::keyClicks(editor, text);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_VERIFY(!table->indexWidget(table->currentIndex()));
+}
+
 } // namespace
 
 class TestRicercaClick : public QObject
@@ -54,6 +99,8 @@ private slots:
     void typicalRunToTheEndOfThePlayback();
     void stepByStepCancelEndsTheProgram();
     void missingLotMessageAndNoPlayback();
+    void lotRenamedAfterThePickList_data();
+    void lotRenamedAfterThePickList();
     void refused_data();
     void refused();
     void noRouteTakenEnablesTheButtons();
@@ -149,6 +196,65 @@ void TestRicercaClick::missingLotMessageAndNoPlayback()
     QVERIFY(!timer1(p)->isActive());
     QVERIFY(p.button("Ricerca")->isEnabled());
     QVERIFY(p.button("Chiudi")->isEnabled());
+}
+
+void TestRicercaClick::lotRenamedAfterThePickList_data()
+{
+    QTest::addColumn<MessageButton>("risposta");
+    QTest::newRow("OK: the other combination is searched and walked") << MessageButton::Ok;
+    QTest::newRow("Cancel: the program ends") << MessageButton::Cancel;
+}
+
+void TestRicercaClick::lotRenamedAfterThePickList()
+{
+    QFETCH(MessageButton, risposta);
+    Programma p;
+    // The demonstration warehouse: "Filo 1" has lot 1 on (1, 1) and lot 2 on (2, 2).
+    p.whenModal([](QDialog* d) { clickIn(d, "BtOk"); });
+    click(p, "Imposta");
+    p.whenModal([](QDialog* d) {
+        auto* src = d->findChild<QListWidget*>(QStringLiteral("SrcList"));
+        const auto found = src->findItems(QStringLiteral("Filo 1"), Qt::MatchExactly);
+        QVERIFY(found.size() == 1);
+        QTest::mouseClick(src->viewport(), Qt::LeftButton, {},
+                          src->visualItemRect(found.constFirst()).center());
+        clickIn(d, "IncludeBtn");
+        clickIn(d, "OkBtn");
+    });
+    click(p, "BtListacar");
+    // Row 2 renamed: the pick list keeps "Filo 1" with its two lots.
+    p.whenModal([](QDialog* d) {
+        typeIntoCell(d->findChild<StringGrid*>(QStringLiteral("StGr2")), 1, 2,
+                     QStringLiteral("Filo 9"));
+        clickIn(d, "BtOk");
+    });
+    click(p, "Imposta");
+    QCOMPARE(p.grid()->cell(2, 2).left(7), QStringLiteral("Filo 9,"));
+    p.doubleClickCell(3, 5);
+    chooseFromPopup(p, "PosizionaUscita1");
+    p.doubleClickCell(6, 2);
+    p.dialogs.answers.enqueue(risposta);
+
+    click(p, "Ricerca");
+    QCOMPARE(p.dialogs.messages.size(), 1);
+    const ScriptedDialogs::Message& msg = p.dialogs.messages.first();
+    QCOMPARE(msg.text, QStringLiteral("Errore: Articolo :0) Filo 1 Numero partita2"));
+    QCOMPARE(msg.type, MessageType::Error);
+    QCOMPARE(msg.buttons, (MessageButtons{MessageButton::Ok, MessageButton::Cancel}));
+    if (risposta == MessageButton::Cancel) {
+        QVERIFY(quitRequested());
+        QVERIFY(!timer1(p)->isActive());
+        return;
+    }
+    // The first combination (lot 1) was measured, the second counted and skipped.
+    QCOMPARE(p.label("Label1"), QStringLiteral("Filo 1,pta 1 /riga=1 ,col=1\r\n=12 case"));
+    QCOMPARE(p.label("Label2"),
+             QStringLiteral(" Considerate 1 Combinazioni,\r\nderivanti da 2 Permutazioni.\r\n"));
+    const QString lotto = p.grid()->cell(1, 1);
+    QTRY_VERIFY_WITH_TIMEOUT(p.button("Ricerca")->isEnabled(), 30000);
+    QCOMPARE(p.grid()->cell(6, 2), QStringLiteral("Carrello"));
+    QCOMPARE(p.grid()->cell(1, 1), QStringLiteral("Prelievo ") + lotto);
+    QCOMPARE(p.dialogs.messages.size(), 1);
 }
 
 void TestRicercaClick::refused_data()

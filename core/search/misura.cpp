@@ -44,7 +44,10 @@ struct Insiemi
 };
 constexpr Insiemi insiemi{};
 
-const std::uint8_t* membri(unsigned liberi) { return insiemi.membri[liberi].data(); }
+const std::uint8_t* membri(unsigned liberi)
+{
+    return insiemi.membri[liberi].data();
+}
 
 // Calls f on every set of k stops among the first n, in increasing order.
 template <class F> void perOgni(int k, int n, F f)
@@ -60,7 +63,10 @@ template <class F> void perOgni(int k, int n, F f)
 
 } // namespace
 
-int conta(unsigned liberi) { return insiemi.conta[liberi]; }
+int conta(unsigned liberi)
+{
+    return insiemi.conta[liberi];
+}
 
 namespace {
 
@@ -188,7 +194,10 @@ bool viaDisponibile(Via via)
     return false;
 }
 
-Via viaInUso() { return g_via; }
+Via viaInUso()
+{
+    return g_via;
+}
 
 bool forzaVia(Via via)
 {
@@ -199,7 +208,10 @@ bool forzaVia(Via via)
     return true;
 }
 
-void viaAutomatica() { forzaVia(viaMigliore()); }
+void viaAutomatica()
+{
+    forzaVia(viaMigliore());
+}
 
 int Code::voce(unsigned liberi, int i) const
 {

@@ -138,7 +138,10 @@ constexpr int RottePerControllo = 1 << 15;
 
 constexpr std::array<int, 11> Fatt{1, 1, 2, 6, 24, 120, 720, 5040, 40320, 362880, 3628800};
 
-qint32 sommaCircolare(qint32 a, qint32 b) { return qint32(quint32(a) + quint32(b)); }
+qint32 sommaCircolare(qint32 a, qint32 b)
+{
+    return qint32(quint32(a) + quint32(b));
+}
 
 // The k-th (0-based) order, in lexicographic order, of the positions in the bit set liberi.
 void ordineCoda(unsigned liberi, int k, int* out)
@@ -178,7 +181,7 @@ private:
     bool pausa();   // dispatches pending events; false when the search must stop
     void rileggi(); // reads the cells and the step-by-step mode again
     void rendiNoto();
-    bool dovuto();  // the clock says pending events are due
+    bool dovuto(); // the clock says pending events are due
     bool scegliLotti(int i, const QStringList& lista, std::array<bool, 11>& valido);
     bool visita(int d, unsigned liberi);
     bool coda(unsigned liberi);
@@ -230,7 +233,10 @@ private:
 thread_local std::unique_ptr<misura::Code> Ricerca::codeCondivise;
 thread_local bool Ricerca::codeInUso = false;
 
-bool Ricerca::dovuto() { return orologio.elapsed() >= AttesaMassimaMs; }
+bool Ricerca::dovuto()
+{
+    return orologio.elapsed() >= AttesaMassimaMs;
+}
 
 void Ricerca::rendiNoto()
 {
@@ -274,9 +280,9 @@ void Ricerca::rileggi()
         return;
     // The rows hold the stops and the exit, not the trolley.
     const auto uscita = std::size_t(n + 1);
-    const bool stesseCode = codeValide && c[uscita] == col[uscita] && r[uscita] == riga[uscita]
-                       && std::equal(c.begin(), c.begin() + n, col.begin())
-                       && std::equal(r.begin(), r.begin() + n, riga.begin());
+    const bool stesseCode = codeValide && c[uscita] == col[uscita] && r[uscita] == riga[uscita] &&
+                            std::equal(c.begin(), c.begin() + n, col.begin()) &&
+                            std::equal(r.begin(), r.begin() + n, riga.begin());
     col = c;
     riga = r;
     int somma = 0;
@@ -294,8 +300,8 @@ void Ricerca::rileggi()
         codeValide = true;
     }
     for (int d = 0; d < prof; ++d)
-        pre[std::size_t(d + 1)] =
-            pre[std::size_t(d)] + D[std::size_t(d == 0 ? n : path[std::size_t(d - 1)])]
+        pre[std::size_t(d + 1)] = pre[std::size_t(d)] +
+                                  D[std::size_t(d == 0 ? n : path[std::size_t(d - 1)])]
                                    [std::size_t(path[std::size_t(d)])];
 }
 
@@ -317,8 +323,8 @@ void Ricerca::misuraCoda(int p, unsigned liberi)
 {
     // A route of length 0 has every point on one cell, and then so has every route: none of
     // them can be taken, so none needs to be found.
-    const misura::Minimo r = misura::misura(*code, D, p, pre[std::size_t(prof)], liberi,
-                                            tuttiInUnaCella ? 0 : migliore);
+    const misura::Minimo r =
+        misura::misura(*code, D, p, pre[std::size_t(prof)], liberi, tuttiInUnaCella ? 0 : migliore);
     const int quanti = Fatt[std::size_t(t)];
     m.ContaCombinazioni = sommaCircolare(m.ContaCombinazioni, quanti);
     rotteDaControllo += quanti;
@@ -342,7 +348,8 @@ bool Ricerca::codaPassoPasso(unsigned liberi)
         ordineCoda(liberi, k, ordine.data() + prof);
         int lunghezza = D[std::size_t(n)][std::size_t(ordine[0])];
         for (int l = 1; l < n; ++l)
-            lunghezza += D[std::size_t(ordine[std::size_t(l - 1)])][std::size_t(ordine[std::size_t(l)])];
+            lunghezza +=
+                D[std::size_t(ordine[std::size_t(l - 1)])][std::size_t(ordine[std::size_t(l)])];
         lunghezza += D[std::size_t(ordine[std::size_t(n - 1)])][std::size_t(n + 1)];
         std::array<qint16, NumLocazioni> tappe{};
         for (int l = 0; l < n; ++l)
@@ -427,7 +434,8 @@ bool Ricerca::scegliLotti(int i, const QStringList& lista, std::array<bool, 11>&
             valido[std::size_t(j)] = false;
             if (!pausa())
                 return false;
-            if (!cb.lottoMancante || !cb.lottoMancante(messaggioLottoMancante(j, lista.at(j - 1), q)))
+            if (!cb.lottoMancante ||
+                !cb.lottoMancante(messaggioLottoMancante(j, lista.at(j - 1), q)))
                 return false;
             luoghiValidi = false;
             if (cb.abbandona && cb.abbandona())
@@ -479,7 +487,8 @@ RisultatoRicerca Ricerca::esegui()
         if (QString motivo = verificaRicerca(m, lista); !motivo.isEmpty()) {
             rendiNoto();
             return {EsitoRicerca::Rifiutata, false,
-                    QStringLiteral("La lista di prelievo è cambiata durante la ricerca. ") + motivo};
+                    QStringLiteral("La lista di prelievo è cambiata durante la ricerca. ") +
+                        motivo};
         }
         if (!scegliLotti(i, lista, valido))
             return {EsitoRicerca::Annullata, false, {}};
