@@ -172,7 +172,7 @@ void TestFiliOstili::hostileFile_data()
     QTest::newRow("lot count -1 would never end")
         << partite("-1") << nessuno << filo << 1 << Ricerca::Rifiutata << "partite";
     QTest::newRow("lot count 32767 would flood with messages")
-        << partite("32767") << nessuno << filo << 1 << Ricerca::Rifiutata << "32767 partite";
+        << partite("32767") << nessuno << filo << 1 << Ricerca::Rifiutata << "al massimo 36";
     QTest::newRow("lot count 32768 wraps to -32768")
         << partite("32768") << nessuno << filo << 1 << Ricerca::Rifiutata << "partite";
     QTest::newRow("lot count that is no number stops the load")
@@ -229,7 +229,7 @@ void TestFiliOstili::hostileFile_data()
     for (int k = 0; k < 10; ++k)
         dieci.append({"PartiteListaPrelievo" + QByteArray::number(k), "2"});
     QTest::newRow("the same name ten times, two lots each: 1024 combinations")
-        << sezione(dieci) << nessuno << filo << 10 << Ricerca::Rifiutata << "2 partite";
+        << sezione(dieci) << nessuno << filo << 10 << Ricerca::Rifiutata << "al massimo 36";
 }
 
 void TestFiliOstili::hostileFile()
