@@ -112,10 +112,21 @@ struct Nuclei
     void (*cinque)(const Code&, const Distanze&, unsigned, int*);
 };
 
+// Whether the CPU has AVX2 (and the system saves its registers): asked once, at start-up.
+bool haAvx2()
+{
+#if defined(__x86_64__)
+    __builtin_cpu_init(); // this may run before the runtime's own initialisation does it
+    return __builtin_cpu_supports("avx2");
+#else
+    return false;
+#endif
+}
+
 Via viaMigliore()
 {
 #if defined(__x86_64__)
-    if (__builtin_cpu_supports("avx2"))
+    if (haAvx2())
         return Via::Avx2;
 #endif
     return Via::Portabile;
@@ -185,11 +196,7 @@ bool viaDisponibile(Via via)
     case Via::Portabile:
         return true;
     case Via::Avx2:
-#if defined(__x86_64__)
-        return __builtin_cpu_supports("avx2");
-#else
-        return false;
-#endif
+        return haAvx2();
     }
     return false;
 }
