@@ -78,6 +78,8 @@ private slots:
     void thresholdHidesWhatIsNotShorter();
     void longSearchesTakeTheFirstShortest_data() { vie_data(); }
     void longSearchesTakeTheFirstShortest();
+    void aMoveDuringAStepMessageCountsForTheRest_data();
+    void aMoveDuringAStepMessageCountsForTheRest();
 };
 
 void TestRicercaMisura::kernelsAgreeWithEnumeration()
@@ -189,6 +191,101 @@ void TestRicercaMisura::longSearchesTakeTheFirstShortest()
             QCOMPARE(label1, QString(testoPercorso(m, migliore.constData(), n, atteso.lunghezza)));
         }
     }
+}
+
+void TestRicercaMisura::aMoveDuringAStepMessageCountsForTheRest_data()
+{
+    QTest::addColumn<misura::Via>("via");
+    QTest::addColumn<bool>("uscita"); // the exit moves, not the trolley
+    QTest::newRow("portable, trolley") << misura::Via::Portabile << false;
+    QTest::newRow("portable, exit") << misura::Via::Portabile << true;
+    QTest::newRow("avx2, trolley") << misura::Via::Avx2 << false;
+    QTest::newRow("avx2, exit") << misura::Via::Avx2 << true;
+}
+
+void TestRicercaMisura::aMoveDuringAStepMessageCountsForTheRest()
+{
+    QFETCH(misura::Via, via);
+    QFETCH(bool, uscita);
+    if (!misura::forzaVia(via))
+        QSKIP("this CPU does not run this code path");
+    // Nine stops: the orders share a prefix of two stops before the kernels measure the last
+    // seven. "Passo-Passo" is ticked for the first three routes; during the third message the
+    // user moves a marker and clears it, and the other 362,877 routes go fast from there.
+    const int n = 9;
+    static const char* nomi[] = {"A", "B", "C", "D", "E", "F", "G", "H", "I"};
+    std::mt19937 g(5);
+    auto tra = [&g](int a, int b) { return std::uniform_int_distribution<int>(a, b)(g); };
+    Modello m;
+    m.creaLocazioni();
+    QList<Lotto> lotti;
+    QStringList lista;
+    // The first stop lies next to the trolley's first cell, far from its second: a walk that
+    // kept the old first leg would begin there.
+    for (int i = 0; i < n; ++i) {
+        lotti.append({nomi[i], 1, i == 0 ? 1 : tra(1, 20), i == 0 ? 2 : tra(1, 20)});
+        lista << QString::fromUtf8(nomi[i]);
+    }
+    scriviLotti(m, lotti);
+    contaPartite(m, lista);
+    posizionaMarcatori(m, {1, 1}, {20, 20});
+    const QPoint nuova = uscita ? QPoint(3, 3) : QPoint(20, 1);
+
+    bool passo = true;
+    int messaggi = 0;
+    RicercaCallbacks cb;
+    cb.prelievi = [lista] { return lista; };
+    cb.passoPasso = [&passo] { return passo; };
+    cb.messaggioPasso = [&](const QString&) {
+        if (++messaggi == 3) {
+            (uscita ? m.ColUscita : m.ColCarrello) = qint16(nuova.x());
+            (uscita ? m.RigaUscita : m.RigaCarrello) = qint16(nuova.y());
+            passo = false;
+        }
+        return true;
+    };
+    QString label1;
+    cb.miglioramento = [&label1](const QString& t) { label1 = t; };
+    QVERIFY(cercaPercorso(m, cb).percorsoPreso);
+    QCOMPARE(messaggi, 3);
+    QCOMPARE(m.ContaCombinazioni, Fattoriale(n));
+
+    // The first three routes from the cells as they were, the others from the new one.
+    auto cella = [&](int punto, bool dopo) {
+        if (punto == n)
+            return dopo && !uscita ? nuova : QPoint(1, 1);
+        if (punto == n + 1)
+            return dopo && uscita ? nuova : QPoint(20, 20);
+        return QPoint(lotti[punto].col, lotti[punto].riga);
+    };
+    auto d = [&](int a, int b, bool dopo) {
+        return Distanza(cella(a, dopo).x(), cella(a, dopo).y(), cella(b, dopo).x(),
+                        cella(b, dopo).y());
+    };
+    std::vector<int> ordine(static_cast<std::size_t>(n));
+    std::iota(ordine.begin(), ordine.end(), 0);
+    std::vector<int> atteso;
+    int migliore = 30000;
+    for (int k = 0;; ++k) {
+        const bool dopo = k >= 3;
+        int lunghezza = d(n, ordine[0], dopo) + d(ordine.back(), n + 1, dopo);
+        for (std::size_t l = 1; l < ordine.size(); ++l)
+            lunghezza += d(ordine[l - 1], ordine[l], dopo);
+        if (lunghezza < migliore && lunghezza > 0) {
+            migliore = lunghezza;
+            atteso = ordine;
+        }
+        if (!std::next_permutation(ordine.begin(), ordine.end()))
+            break;
+    }
+    QList<qint16> visto, attesi;
+    for (int l = 0; l < n; ++l) {
+        visto << m.PercorsoMigliore[l + 1];
+        attesi << qint16(atteso[std::size_t(l)] + 1);
+    }
+    QCOMPARE(visto, attesi);
+    QVERIFY2(label1.endsWith(QStringLiteral("=%1 case").arg(migliore)) || label1.size() == 255,
+             qPrintable(label1));
 }
 
 QTEST_GUILESS_MAIN(TestRicercaMisura)
