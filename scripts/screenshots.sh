@@ -14,6 +14,6 @@ QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1920x1080x24" \
 QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=2 xvfb-run -a -s "-screen 0 3840x2160x24" \
     build/tools/quarvento_screens "$out/200"
 # The pick sheet comes out as a PDF, as a user would print it into a file.
-pdftoppm -png -r 72 -singlefile "$out/100/foglio.pdf" "$out/100/foglio"
-pdftoppm -png -r 144 -singlefile "$out/200/foglio.pdf" "$out/200/foglio"
+pdftoppm -png -r 96 -singlefile "$out/100/foglio.pdf" "$out/100/foglio"
+pdftoppm -png -r 192 -singlefile "$out/200/foglio.pdf" "$out/200/foglio"
 rm "$out/100/foglio.pdf" "$out/200/foglio.pdf"

@@ -17,6 +17,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QPrinter>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
 
@@ -42,6 +43,7 @@ void TMain_F::mostraPercorso()
     m_percorso = pickRouteFromModel(modello());
     m_tracciato->showPath(routePath(*m_percorso));
     ui->Label3->setCaption(routeSummary(*m_percorso));
+    ui->ScrollLabel1->verticalScrollBar()->setValue(0); // the route text from its first line
     ui->GroupBox1->setToolTip(routeClipboardText(*m_percorso).trimmed());
     ui->CopiaPercorso1->setEnabled(true);
     ui->StampaPercorso1->setEnabled(true);
