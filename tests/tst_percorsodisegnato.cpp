@@ -146,6 +146,9 @@ void TestPercorsoDisegnato::searchDrawsTheRouteItWalks()
     // Painted over the cells; not one cell's text changed.
     const QColor full = colourAt(p, {4, 3});
     QVERIFY2(distance(full, base) > 150, qPrintable(full.name() + u' ' + base.name()));
+    // The line lets the mouse through to the cells beneath it.
+    const QPoint cell = p.cellCentre(4, 3) + p.grid()->viewport()->pos();
+    QCOMPARE(p.main->childAt(p.grid()->mapTo(p.main.get(), cell)), p.grid()->viewport());
     QStringList after;
     for (int r = 0; r <= 20; ++r)
         for (int c = 0; c <= 20; ++c)

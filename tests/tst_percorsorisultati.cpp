@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QHelpEvent>
 #include <QMenu>
 #include <QProcess>
 #include <QRegularExpression>
@@ -14,6 +15,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 
 namespace {
 
@@ -89,6 +91,9 @@ void TestPercorsoRisultati::tenStopsLengthStaysVisible()
     QVERIFY2(tip.contains(QStringLiteral("10. Bulloni 10, partita 1, riga 1, colonna 11, 5 Kg.")),
              qPrintable(tip));
     QVERIFY(tip.endsWith(QStringLiteral("Lunghezza: 11 case")));
+    QHelpEvent rest(QEvent::ToolTip, QPoint(5, 5), route->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(route, &rest); // the mouse resting on the red text
+    QCOMPARE(QToolTip::text(), tip);
 }
 
 void TestPercorsoRisultati::copiedTextIsTheRouteFound()

@@ -10,13 +10,14 @@
 #include <algorithm>
 #include <cmath>
 
-RouteOverlay::RouteOverlay(StringGrid* grid) : QWidget(grid), m_grid(grid)
+RouteOverlay::RouteOverlay(StringGrid* grid)
+    : QWidget(grid), m_grid(grid), m_viewport(grid->viewport())
 {
     setObjectName(QStringLiteral("RouteOverlay"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
     setFocusPolicy(Qt::NoFocus);
-    grid->viewport()->installEventFilter(this);
+    m_viewport->installEventFilter(this);
     const auto repaint = [this] { update(); };
     connect(grid->horizontalScrollBar(), &QScrollBar::valueChanged, this, repaint);
     connect(grid->verticalScrollBar(), &QScrollBar::valueChanged, this, repaint);
@@ -60,15 +61,16 @@ QColor RouteOverlay::colore(const QPalette& palette)
 
 bool RouteOverlay::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_grid->viewport() &&
-        (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+    // The viewport kept from the start: while the grid is being destroyed it is no scroll area
+    // any more, and cannot be asked for its viewport.
+    if (watched == m_viewport && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
         follow();
     return QWidget::eventFilter(watched, event);
 }
 
 void RouteOverlay::follow()
 {
-    setGeometry(m_grid->viewport()->geometry());
+    setGeometry(m_viewport->geometry());
     raise();
 }
 

@@ -41,6 +41,7 @@ private:
     void follow(); // lies exactly over the viewport
 
     StringGrid* m_grid;
+    QWidget* m_viewport; // the grid's, which lives as long as the grid
     RoutePath m_path;
     int m_walked = 0;
 };
