@@ -82,6 +82,10 @@ public:
     {
         qFatal("unexpected message: %s", qPrintable(text));
     }
+    SaveChoice askToSave(QWidget*, const QString&, const QString& text) override
+    {
+        qFatal("unexpected question: %s", qPrintable(text));
+    }
     bool openFile(QWidget*, FileDialogSettings&) override { return false; }
     bool saveFile(QWidget*, FileDialogSettings&) override { return false; }
     bool print(QWidget*, QPrinter& printer) override

@@ -30,6 +30,9 @@ void TMain_F::setupPercorso()
     new MapFitter(ui->StGr);
     m_tracciato = new RouteOverlay(ui->StGr);
     coloraTesto(ui->Label3, QColor(0x80, 0x00, 0x80)); // purple, as the counts beside it
+    // The route text scrolls inside the results' box and looks as if it lay on the box itself.
+    ui->ScrollLabel1->viewport()->setAutoFillBackground(false);
+    ui->Label1->setAutoFillBackground(false);
     connect(ui->CopiaPercorso1, &QAction::triggered, this,
             handler(this, &TMain_F::CopiaPercorso1Click));
     connect(ui->StampaPercorso1, &QAction::triggered, this,
