@@ -13,6 +13,7 @@ packages=(
     qt6-base-dev qt6-translations-l10n libqt6svg6
     libbenchmark-dev
     fonts-liberation2 fonts-dejavu-core
+    poppler-utils
 )
 [ "${1:-}" = "--with-screens" ] && packages+=(xvfb xauth x11-apps imagemagick)
 # scripts/fuzz.sh: libFuzzer comes with clang's runtime libraries.

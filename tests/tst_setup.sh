@@ -46,8 +46,8 @@ run_install() {
     calls=$(cat "$work/calls")
 }
 
-all="cmake make g++ clang-format qt6-base-dev qt6-translations-l10n libqt6svg6 libbenchmark-dev fonts-liberation2 fonts-dejavu-core"
-some="cmake make g++ clang-format qt6-translations-l10n libqt6svg6 fonts-liberation2 fonts-dejavu-core"
+all="cmake make g++ clang-format qt6-base-dev qt6-translations-l10n libqt6svg6 libbenchmark-dev fonts-liberation2 fonts-dejavu-core poppler-utils"
+some="cmake make g++ clang-format qt6-translations-l10n libqt6svg6 fonts-liberation2 fonts-dejavu-core poppler-utils"
 missing="qt6-base-dev libbenchmark-dev"
 install_line="apt-get install -y -q --no-install-recommends $missing [DEBIAN_FRONTEND=noninteractive]"
 to_root="\`apt-get update && apt-get install -y --no-install-recommends $missing\` as root, then \`make test\` again; or run \`make test\` as a user allowed to use sudo."

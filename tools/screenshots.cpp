@@ -4,6 +4,7 @@
 //   quarvento_screens <output folder>
 
 #include "app/Comune/appsetup.h"
+#include "app/Comune/dialogs.h"
 #include "app/Comune/stringgrid.h"
 #include "app/Imposta/timposta_f.h"
 #include "app/Lista/tlista_f.h"
@@ -18,6 +19,8 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPainter>
+#include <QPrinter>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -65,6 +68,36 @@ void clickCell(StringGrid* grid, int col, int row, bool twice)
     if (twice)
         QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, p);
 }
+
+// Stands in for the print dialog as a user who prints into a PDF file; the script turns the
+// file into a picture.
+class PrintToPdf final : public Dialogs
+{
+public:
+    explicit PrintToPdf(const QString& file) : m_file(file) { Dialogs::install(this); }
+    ~PrintToPdf() override { Dialogs::install(nullptr); }
+
+    MessageButton message(QWidget*, const QString&, const QString& text, MessageType,
+                          const MessageButtons&) override
+    {
+        qFatal("unexpected message: %s", qPrintable(text));
+    }
+    SaveChoice askToSave(QWidget*, const QString&, const QString& text) override
+    {
+        qFatal("unexpected question: %s", qPrintable(text));
+    }
+    bool openFile(QWidget*, FileDialogSettings&) override { return false; }
+    bool saveFile(QWidget*, FileDialogSettings&) override { return false; }
+    bool print(QWidget*, QPrinter& printer) override
+    {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(m_file);
+        return true;
+    }
+
+private:
+    QString m_file;
+};
 
 void selectEntry(QListWidget* list, int row, Qt::KeyboardModifiers modifiers)
 {
@@ -145,5 +178,17 @@ int main(int argc, char* argv[])
     const QString path = QDir(g_folder).filePath(QStringLiteral("menu.png"));
     shot.save(path);
     qInfo("%s", qPrintable(path));
+
+    {
+        // The pick sheet, through the real menu item.
+        PrintToPdf pdf(QDir(g_folder).filePath(QStringLiteral("foglio.pdf")));
+        child<QAction>(&mainWindow, "StampaPercorso1")->trigger();
+    }
+
+    // The window as it opens, maximised (there is no window manager to do it), with the route
+    // drawn over the map.
+    mainWindow.setGeometry(mainWindow.screen()->availableGeometry());
+    QTest::qWait(300);
+    save(&mainWindow, QStringLiteral("main-max"));
     return 0;
 }

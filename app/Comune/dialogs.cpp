@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPrintDialog>
 #include <QPushButton>
 
 namespace {
@@ -79,6 +80,14 @@ public:
     bool saveFile(QWidget* parent, FileDialogSettings& settings) override
     {
         return run(parent, settings, QFileDialog::AcceptSave);
+    }
+
+    bool print(QWidget* parent, QPrinter& printer) override
+    {
+        if (quitRequested())
+            return false;
+        QPrintDialog dialog(&printer, parent);
+        return dialog.exec() == QDialog::Accepted && !quitRequested();
     }
 
 private:

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 
+class QPrinter;
 class QWidget;
 
 // The modal dialogs the program shows go through this seam: the program uses the real Qt
@@ -44,6 +45,10 @@ public:
     // the open dialog does not insist that the file exist.
     virtual bool openFile(QWidget* parent, FileDialogSettings& settings) = 0;
     virtual bool saveFile(QWidget* parent, FileDialogSettings& settings) = 0;
+
+    // Runs the print dialog on printer; true when the user confirmed, and printer is then set to
+    // the chosen printer or PDF file. While the application is ending the answer is false.
+    virtual bool print(QWidget* parent, QPrinter& printer) = 0;
 
     // The dialogs in use: the real ones unless a test installed its own (nullptr restores them).
     static Dialogs& current();

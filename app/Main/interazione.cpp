@@ -53,6 +53,7 @@ void TMain_F::lasciaCella(Marcatore marcatore)
 // the trolley's cell keeps what the trolley covers, the text beneath them both.
 void TMain_F::posizionaMarcatore(Marcatore marcatore)
 {
+    cancellaPercorso(); // the route was found from where the markers stood
     Modello& m = modello();
     const bool carrello = marcatore == Marcatore::Carrello;
     qint16& col = carrello ? m.ColCarrello : m.ColUscita;

@@ -2,7 +2,13 @@
 
 #include "app/Main/testimappa.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QHelpEvent>
 #include <QPalette>
+#include <QStyle>
+#include <QTextLayout>
+#include <QToolTip>
 
 MapDelegate::Ruolo MapDelegate::ruolo(int col, int row, const QString& text)
 {
@@ -50,12 +56,57 @@ QColor MapDelegate::tinta(Ruolo ruolo, const QPalette& palette)
 void MapDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
 {
     QStyledItemDelegate::initStyleOption(option, index);
+    option->features |= QStyleOptionViewItem::WrapText;
     const Ruolo r = ruolo(index.column(), index.row(), option->text);
     if (r == Ruolo::Vuota)
         return;
     option->backgroundBrush = tinta(r, option->palette);
-    if (r == Ruolo::Intestazione)
+    if (r == Ruolo::Intestazione) {
+        // The header's text in the grid's own palette too (a printed map uses a light one).
+        option->palette.setBrush(QPalette::Text, option->palette.brush(QPalette::ButtonText));
         option->displayAlignment = Qt::AlignCenter;
+    }
     if (r == Ruolo::Carrello || r == Ruolo::Uscita)
         option->font.setBold(true);
+}
+
+bool MapDelegate::testoEntra(const QStyleOptionViewItem& option, const QWidget* widget)
+{
+    // The text's room and its wrapping as the style lays out an item's text.
+    const QStyle* style = widget ? widget->style() : QApplication::style();
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+    const QRect room = style->subElementRect(QStyle::SE_ItemViewItemText, &option, widget)
+                           .adjusted(margin, 0, -margin, 0);
+    QTextOption wrap;
+    wrap.setWrapMode(option.features & QStyleOptionViewItem::WrapText ? QTextOption::WordWrap
+                                                                      : QTextOption::ManualWrap);
+    QTextLayout layout(option.text, option.font);
+    layout.setTextOption(wrap);
+    qreal height = 0, width = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(room.width());
+        height += line.height();
+        width = qMax(width, line.naturalTextWidth());
+    }
+    layout.endLayout();
+    // Lines break within the text's margins, but a line is painted up to the cell's edge.
+    return width <= room.width() + margin && height <= room.height();
+}
+
+bool MapDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
+                            const QStyleOptionViewItem& option, const QModelIndex& index)
+{
+    if (event->type() == QEvent::ToolTip && index.isValid() && index.row() > 0 &&
+        index.column() > 0) {
+        QStyleOptionViewItem cell = option;
+        initStyleOption(&cell, index);
+        if (!cell.text.isEmpty() && !testoEntra(cell, view)) {
+            QToolTip::showText(event->globalPos(), cell.text, view->viewport(),
+                               view->visualRect(index));
+            event->accept();
+            return true;
+        }
+    }
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
 }

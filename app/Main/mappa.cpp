@@ -16,6 +16,7 @@ ShortString testoLocazione(const TLocazione& l)
 
 void TMain_F::RicaricaGriglia()
 {
+    cancellaPercorso(); // the drawn route belongs to the map as the search left it
     Modello& m = modello();
     for (int i = 1; i <= NumLocazioni; ++i) {
         const TLocazione& l = *m.Locazioni[i];
@@ -36,6 +37,7 @@ void TMain_F::Ridisegna1Click()
 void TMain_F::Azzera()
 {
     interrompiRiproduzione();
+    cancellaPercorso();
     Modello& m = modello();
     m.StatoGuida = 0;
     StatoAvvio();

@@ -82,5 +82,6 @@ void TMain_F::RicercaClick()
         fineRicerca();
         return;
     }
+    mostraPercorso();
     Timer1->start();
 }

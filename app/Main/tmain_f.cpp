@@ -39,6 +39,7 @@ TMain_F::TMain_F(QWidget* parent)
     setupIcons();
     setupPopupMenu();
     setupConnections();
+    setupPercorso();
     guarded([this] { FormCreate(); });
     setupAccessibilita();
     setupDocumento();
@@ -80,6 +81,8 @@ void TMain_F::setupPopupMenu()
     PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N2"));
     PopupMenu1->addAction(ui->Salva1);
     PopupMenu1->addAction(ui->Ricarica1);
+    PopupMenu1->addAction(ui->CopiaPercorso1);
+    PopupMenu1->addAction(ui->StampaPercorso1);
     PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N3"));
     PopupMenu1->addAction(ui->Esci1);
 }

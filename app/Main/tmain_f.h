@@ -1,15 +1,19 @@
 #pragma once
 
 #include "app/Comune/dialogs.h"
+#include "core/route/pickroute.h"
 
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class Documento;
+class QImage;
 class QKeyEvent;
 class QMenu;
 class QTimer;
+class RouteOverlay;
 class StringGrid;
 struct Modello;
 
@@ -76,6 +80,11 @@ public:
     // manager whether the user may be asked.
     bool lasciaFinireSessione(const std::function<bool()>& puoChiedere);
 
+    // The route the last search took: drawn on the map, copied, printed (percorsomappa.cpp)
+    void CopiaPercorso1Click();
+    void StampaPercorso1Click();
+    QImage immagineMappa() const; // the map's cells with the route drawn over them
+
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -117,6 +126,13 @@ private:
     void magazzinoSalvato();
     bool invioSullaMappa(const QKeyEvent* tasto);
 
+    // The route found: shown from the end of the search that took it until the map is reset or
+    // redrawn or a marker moves; while it is shown, "Copia percorso" and "Stampa percorso…" work.
+    void setupPercorso();
+    void mostraPercorso();
+    void cancellaPercorso();
+    void avanzaPercorso(); // after every tick of the walk
+
     std::unique_ptr<Ui::TMain_F> ui;
     QMenu* PopupMenu1;
     QTimer* Timer1;
@@ -128,6 +144,9 @@ private:
     QString m_caricaDa; // a file from outside, for the next load
     QString m_salvaIn;  // the current file, for the save the question asks for
     bool m_salvato = false;
+
+    RouteOverlay* m_tracciato = nullptr;
+    std::optional<PickRoute> m_percorso;
 };
 
 extern TMain_F* Main_F;

@@ -33,6 +33,7 @@ public:
     }
     bool openFile(QWidget*, FileDialogSettings&) override { return false; }
     bool saveFile(QWidget*, FileDialogSettings&) override { return false; }
+    bool print(QWidget*, QPrinter&) override { return false; }
 };
 
 } // namespace

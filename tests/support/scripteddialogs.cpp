@@ -1,5 +1,7 @@
 #include "scripteddialogs.h"
 
+#include <QPrinter>
+
 MessageButton ScriptedDialogs::message(QWidget*, const QString& caption, const QString& text,
                                        MessageType type, const MessageButtons& buttons)
 {
@@ -27,6 +29,17 @@ bool ScriptedDialogs::openFile(QWidget*, FileDialogSettings& settings)
 bool ScriptedDialogs::saveFile(QWidget*, FileDialogSettings& settings)
 {
     return answerFile(settings);
+}
+
+bool ScriptedDialogs::print(QWidget*, QPrinter& printer)
+{
+    ++printDialogs;
+    const std::optional<QString> answer = pdfs.isEmpty() ? std::nullopt : pdfs.dequeue();
+    if (quitRequested() || !answer)
+        return false;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(*answer);
+    return true;
 }
 
 bool ScriptedDialogs::answerFile(FileDialogSettings& settings)

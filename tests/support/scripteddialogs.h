@@ -9,7 +9,8 @@
 #include <optional>
 
 // Stands in for the real modal dialogs while installed: it records every message and file
-// dialog the program shows and answers them from scripts (OK, or no file, when a script ran dry).
+// dialog the program shows and answers them from scripts (OK, or no file and no printing, when a
+// script ran dry).
 class ScriptedDialogs : public Dialogs
 {
 public:
@@ -37,11 +38,16 @@ public:
     QList<FileDialogSettings> fileDialogs; // the settings each file dialog opened with
     QQueue<std::optional<QString>> files;  // the next file dialog's answer; nullopt cancels
 
+    int printDialogs = 0;                // how many print dialogs were run
+    QQueue<std::optional<QString>> pdfs; // the next print dialog's answer: print into this PDF
+                                         // file; nullopt cancels
+
     MessageButton message(QWidget*, const QString& caption, const QString& text, MessageType type,
                           const MessageButtons& buttons) override;
     SaveChoice askToSave(QWidget*, const QString& caption, const QString& text) override;
     bool openFile(QWidget*, FileDialogSettings& settings) override;
     bool saveFile(QWidget*, FileDialogSettings& settings) override;
+    bool print(QWidget*, QPrinter& printer) override;
 
     QStringList texts() const;
 

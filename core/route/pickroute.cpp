@@ -1,0 +1,86 @@
+#include "pickroute.h"
+
+#include "core/model/modello.h"
+
+#include <cstdlib>
+
+namespace {
+
+int rectilinear(QPoint a, QPoint b)
+{
+    return std::abs(a.x() - b.x()) + std::abs(a.y() - b.y());
+}
+
+int stepToward(int from, int to)
+{
+    return from < to ? from + 1 : from > to ? from - 1 : from;
+}
+
+} // namespace
+
+int PickRoute::length() const
+{
+    int total = 0;
+    QPoint at = trolley;
+    for (const PickStop& s : stops) {
+        total += rectilinear(at, s.cell());
+        at = s.cell();
+    }
+    return total + rectilinear(at, exit);
+}
+
+PickRoute pickRouteFromModel(const Modello& m)
+{
+    PickRoute route;
+    route.trolley = QPoint(m.ColCarrello, m.RigaCarrello);
+    route.exit = QPoint(m.ColUscita, m.RigaUscita);
+    for (int p = 1; p <= m.NumPrelievi && p <= NumLocazioni; ++p) {
+        const int luogo = m.PercorsoMigliore[p];
+        if (luogo < 1 || luogo > NumLocazioni || !m.Locazioni[luogo])
+            continue;
+        const TLocazione& l = *m.Locazioni[luogo];
+        route.stops.append({l.Articolo.text(), l.Pta, l.Riga, l.Col, l.Qta});
+    }
+    return route;
+}
+
+RoutePath routePath(const PickRoute& route)
+{
+    RoutePath path;
+    QPoint at = route.trolley;
+    path.cells.append(at);
+    const auto walkTo = [&](QPoint target) {
+        do {
+            at = QPoint(stepToward(at.x(), target.x()), stepToward(at.y(), target.y()));
+            path.cells.append(at);
+        } while (at != target);
+    };
+    for (const PickStop& s : route.stops) {
+        walkTo(s.cell());
+        path.stopAt.append(int(path.cells.size()) - 1);
+    }
+    walkTo(route.exit);
+    return path;
+}
+
+QString routeSummary(const PickRoute& route)
+{
+    const qsizetype n = route.stops.size();
+    return QStringLiteral("Lunghezza: %1 case, %2 %3")
+        .arg(route.length())
+        .arg(n)
+        .arg(n == 1 ? QStringLiteral("tappa") : QStringLiteral("tappe"));
+}
+
+QString routeClipboardText(const PickRoute& route)
+{
+    QString text;
+    for (qsizetype i = 0; i < route.stops.size(); ++i) {
+        const PickStop& s = route.stops.at(i);
+        // One pass over the pattern, so that an article name holding "%3" stays as written.
+        text += QStringLiteral("%1. %2, partita %3, riga %4, colonna %5, %6 Kg.\n")
+                    .arg(QString::number(i + 1), s.article, QString::number(s.lot),
+                         QString::number(s.row), QString::number(s.col), QString::number(s.kg));
+    }
+    return text + QStringLiteral("Lunghezza: %1 case\n").arg(route.length());
+}

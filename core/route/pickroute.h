@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QList>
+#include <QPoint>
+#include <QString>
+
+struct Modello;
+
+// The route a search took, kept apart from the model so that it can be drawn, copied and
+// printed while the playback moves the trolley and marks the stops. Cells are (column, row).
+
+// One stop: the location's fields as they were when the search ended.
+struct PickStop
+{
+    QString article;
+    int lot = 0; // Pta
+    int row = 0; // Riga
+    int col = 0; // Col
+    int kg = 0;  // Qta
+
+    QPoint cell() const { return {col, row}; }
+};
+
+struct PickRoute
+{
+    QPoint trolley;        // where the walk starts
+    QList<PickStop> stops; // in visiting order
+    QPoint exit;           // where the walk ends
+
+    // Cells walked counted as the search counts them: the rectilinear length of every leg,
+    // trolley -> stops -> exit.
+    int length() const;
+};
+
+// The route the last search took: the trolley's and the exit's cells as they are now (the
+// playback starts from them) and the records PercorsoMigliore[1..NumPrelievi] names. An entry
+// that is no location number (1..NumLocazioni) is left out.
+PickRoute pickRouteFromModel(const Modello& m);
+
+// The cells the playback walks. cells[0] is the trolley's cell; cells[k] is where the trolley
+// stands after tick k. The trolley steps one cell in the column and one in the row at once where
+// both differ, and a target it already stands on takes one tick that does not move it. So a leg
+// to a target takes max(|columns|, |rows|) ticks, at least one.
+struct RoutePath
+{
+    QList<QPoint> cells;
+    QList<int> stopAt; // stopAt[i]: the index in cells where stop i + 1 is reached
+};
+RoutePath routePath(const PickRoute& route);
+
+// "Lunghezza: <length> case, <n> tappe" ("1 tappa" for one stop).
+QString routeSummary(const PickRoute& route);
+
+// The route as plain text, one line per stop in visiting order, then the length:
+//   "1. Filo 3, partita 2, riga 7, colonna 4, 25 Kg."
+//   ...
+//   "Lunghezza: 14 case"
+// Lines end with "\n", the last one included.
+QString routeClipboardText(const PickRoute& route);
