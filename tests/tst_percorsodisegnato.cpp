@@ -13,30 +13,6 @@
 
 namespace {
 
-// A finished search as the playback finds it: the stops at the given cells (one record each, in
-// visiting order), the map drawn, Passo 1, the first target set and the timer started.
-void dopoLaRicerca(Programma& p, QPoint carrello, const QList<QPoint>& tappe, QPoint uscita)
-{
-    Modello& m = p.m();
-    for (int i = 0; i < tappe.size(); ++i) {
-        TLocazione& r = *m.Locazioni[i + 1];
-        r.Articolo = QStringLiteral("Art%1").arg(i + 1);
-        r.Col = qint16(tappe[i].x());
-        r.Riga = qint16(tappe[i].y());
-        m.PercorsoMigliore[i + 1] = qint16(i + 1);
-    }
-    m.NumPrelievi = qint16(tappe.size());
-    m.ColCarrello = qint16(carrello.x());
-    m.RigaCarrello = qint16(carrello.y());
-    m.ColUscita = qint16(uscita.x());
-    m.RigaUscita = qint16(uscita.y());
-    p.main->RicaricaGriglia();
-    m.Passo = 1;
-    m.ColMeta = qint16(tappe[0].x());
-    m.RigaMeta = qint16(tappe[0].y());
-    timer1(p)->start();
-}
-
 QPoint carrello(const Programma& p)
 {
     return {p.m().ColCarrello, p.m().RigaCarrello};

@@ -24,16 +24,6 @@ const QList<Scorta> Magazzino{
     {"Viti M4", 3, 3, 6, 25}, {"Dadi", 1, 8, 3, 4}, {"Rondelle", 2, 12, 9, 70}};
 const QPoint Carrello(2, 2), Uscita(14, 14);
 
-// Picks an item of the popup menu as a user does: "&menu", then a click on the item.
-void scegliVoce(const Programma& p, const char* voce)
-{
-    auto* menu = p.main->findChild<QMenu*>(QStringLiteral("PopupMenu1"));
-    QTest::mouseClick(p.button("BitBtn1"), Qt::LeftButton);
-    QTRY_VERIFY(menu->isVisible());
-    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(p.action(voce)).center());
-    QTRY_VERIFY(!menu->isVisible());
-}
-
 QString pdfText(const QString& file, const QStringList& options = {QStringLiteral("-layout")})
 {
     QProcess pdftotext;
@@ -106,7 +96,7 @@ void TestPercorsoRisultati::copiedTextIsTheRouteFound()
     preparaRicerca(p, Magazzino, Carrello, Uscita);
     QGuiApplication::clipboard()->setText(QStringLiteral("prima"));
     clickRicerca(p);
-    scegliVoce(p, "CopiaPercorso1");
+    chooseFromPopup(p, "CopiaPercorso1");
     QCOMPARE(QGuiApplication::clipboard()->text(), expected);
 
     // After the walk the trolley stands on the exit and the stops read "Prelievo …": the copy is
@@ -114,7 +104,7 @@ void TestPercorsoRisultati::copiedTextIsTheRouteFound()
     while (timer1(p)->isActive())
         tick(p);
     QGuiApplication::clipboard()->clear();
-    scegliVoce(p, "CopiaPercorso1");
+    chooseFromPopup(p, "CopiaPercorso1");
     QCOMPARE(QGuiApplication::clipboard()->text(), expected);
 }
 
@@ -143,7 +133,7 @@ void TestPercorsoRisultati::pickSheet()
     tick(p); // the trolley on its way: the sheet shows the route as found all the same
     tick(p);
     p.dialogs.pdfs.enqueue(file.isEmpty() ? std::nullopt : std::optional<QString>(file));
-    scegliVoce(p, "StampaPercorso1");
+    chooseFromPopup(p, "StampaPercorso1");
     QCOMPARE(p.dialogs.printDialogs, 1);
     QCOMPARE(QFileInfo::exists(file), stampato);
     QCOMPARE(p.dialogs.texts(),

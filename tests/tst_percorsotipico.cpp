@@ -1,5 +1,6 @@
 #include "app/Comune/stringgrid.h"
 #include "programma.h"
+#include "support/ricercapronta.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -29,25 +30,6 @@ void selectEntry(QListWidget* list, const QString& text, Qt::KeyboardModifiers m
     QVERIFY2(found.size() == 1, qPrintable(text));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers,
                       list->visualItemRect(found.constFirst()).center());
-}
-
-void click(Programma& p, const char* name)
-{
-    QAbstractButton* b = p.button(name);
-    QVERIFY2(b && b->isEnabled(), name);
-    QTest::mouseClick(b, Qt::LeftButton);
-}
-
-// "&menu" opens the popup menu; the item is then clicked in it.
-void chooseFromPopup(Programma& p, const char* item)
-{
-    auto* menu = p.main->findChild<QMenu*>(QStringLiteral("PopupMenu1"));
-    QAction* a = p.action(item);
-    QVERIFY(menu && a);
-    QTest::mouseClick(p.button("BitBtn1"), Qt::LeftButton);
-    QTRY_VERIFY(menu->isVisible());
-    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
-    QTRY_VERIFY(!menu->isVisible());
 }
 
 } // namespace

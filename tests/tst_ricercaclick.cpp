@@ -5,7 +5,7 @@
 #include "app/Comune/stringgrid.h"
 #include "core/model/modello.h"
 #include "programma.h"
-#include "support/magazzinoprova.h"
+#include "support/ricercapronta.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -19,59 +19,11 @@
 
 namespace {
 
-// Records, pick list and markers as the setup dialog, the pick-list dialog and the placing
-// leave them; then the guidance reaches its ready state and enables "&Ricerca".
-void prepara(Programma& p, const QList<Lotto>& lotti, const QStringList& lista, QPoint carrello,
-             QPoint uscita)
-{
-    Modello& m = p.m();
-    scriviLotti(m, lotti);
-    contaPartite(m, lista);
-    for (int j = 1; j <= lista.size(); ++j) {
-        auto* item = new QListWidgetItem(lista.at(j - 1));
-        item->setData(Qt::UserRole, m.PartiteLista[j]);
-        p.lista->DstList()->addItem(item);
-    }
-    posizionaMarcatori(m, carrello, uscita);
-    p.main->RicaricaGriglia();
-    m.StatoGuida = 4;
-    p.main->StatoAvvio();
-}
-
-QTimer* timer1(const Programma& p)
-{
-    return p.main->findChild<QTimer*>(QStringLiteral("Timer1"));
-}
-
-void clickRicerca(const Programma& p)
-{
-    QTest::mouseClick(p.button("Ricerca"), Qt::LeftButton);
-}
-
-void click(Programma& p, const char* name)
-{
-    QAbstractButton* b = p.button(name);
-    QVERIFY2(b && b->isEnabled(), name);
-    QTest::mouseClick(b, Qt::LeftButton);
-}
-
 void clickIn(QDialog* d, const char* name)
 {
     auto* b = d->findChild<QAbstractButton*>(QString::fromUtf8(name));
     QVERIFY2(b, name);
     QTest::mouseClick(b, Qt::LeftButton);
-}
-
-// "&menu" opens the popup menu; the item is then clicked in it.
-void chooseFromPopup(Programma& p, const char* item)
-{
-    auto* menu = p.main->findChild<QMenu*>(QStringLiteral("PopupMenu1"));
-    QAction* a = p.action(item);
-    QVERIFY(menu && a);
-    QTest::mouseClick(p.button("BitBtn1"), Qt::LeftButton);
-    QTRY_VERIFY(menu->isVisible());
-    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
-    QTRY_VERIFY(!menu->isVisible());
 }
 
 // Types text over the setup table's cell (col, row) in its in-place editor.
@@ -110,7 +62,7 @@ private slots:
 void TestRicercaClick::typicalRunToTheEndOfThePlayback()
 {
     Programma p;
-    prepara(p, {{"Filo", 1, 3, 3}, {"Vite", 2, 3, 4}}, {"Vite", "Filo"}, {2, 2}, {5, 3});
+    prontaPerLaRicerca(p, {{"Filo", 1, 3, 3}, {"Vite", 2, 3, 4}}, {"Vite", "Filo"}, {2, 2}, {5, 3});
     QVERIFY(p.button("Ricerca")->isEnabled());
     const QString filo = p.grid()->cell(3, 3);
     const QString vite = p.grid()->cell(4, 3);
@@ -148,7 +100,7 @@ void TestRicercaClick::typicalRunToTheEndOfThePlayback()
 void TestRicercaClick::stepByStepCancelEndsTheProgram()
 {
     Programma p;
-    prepara(p, {{"Filo", 1, 3, 3}, {"Vite", 2, 3, 4}}, {"Vite", "Filo"}, {2, 2}, {5, 3});
+    prontaPerLaRicerca(p, {{"Filo", 1, 3, 3}, {"Vite", 2, 3, 4}}, {"Vite", "Filo"}, {2, 2}, {5, 3});
     QTest::mouseClick(p.main->findChild<QCheckBox*>(QStringLiteral("PassoPasso")), Qt::LeftButton);
     // An event posted as the button is released is pending when the search starts.
     bool eventoServito = false;
@@ -181,7 +133,7 @@ void TestRicercaClick::missingLotMessageAndNoPlayback()
 {
     Programma p;
     // The pick-list dialog counts "filo" as a lot of "Filo"; the lookup does not.
-    prepara(p, {{"filo", 1, 3, 3}}, {"Filo"}, {2, 2}, {5, 3});
+    prontaPerLaRicerca(p, {{"filo", 1, 3, 3}}, {"Filo"}, {2, 2}, {5, 3});
     p.main->findChild<CaptionLabel*>(QStringLiteral("Label1"))->setCaption(QStringLiteral("cella"));
     clickRicerca(p);
     QCOMPARE(p.dialogs.messages.size(), 1);
@@ -270,7 +222,7 @@ void TestRicercaClick::refused()
     QFETCH(QStringList, lista);
     QFETCH(int, combinazioni);
     Programma p;
-    prepara(p, {{"Filo", 1, 3, 3}}, lista, {2, 2}, {5, 3});
+    prontaPerLaRicerca(p, {{"Filo", 1, 3, 3}}, lista, {2, 2}, {5, 3});
     p.m().NumCombinazioni = qint16(combinazioni);
     p.button("Ricerca")->setEnabled(true); // enabled earlier, before the list changed
     p.m().Passo = 4;
@@ -288,7 +240,7 @@ void TestRicercaClick::refused()
 void TestRicercaClick::noRouteTakenEnablesTheButtons()
 {
     Programma p;
-    prepara(p, {{"Filo", 1, 3, 3}}, {"Filo"}, {3, 3}, {3, 3});
+    prontaPerLaRicerca(p, {{"Filo", 1, 3, 3}}, {"Filo"}, {3, 3}, {3, 3});
     p.main->findChild<CaptionLabel*>(QStringLiteral("Label1"))->setCaption(QStringLiteral("cella"));
     clickRicerca(p);
     QCOMPARE(p.label("Label1"), QStringLiteral("cella"));
@@ -308,7 +260,7 @@ void TestRicercaClick::tenItemsAnswerAtOnce()
         lotti.append({nomi[i], 1, 1 + (i * 7) % 20, 1 + (i * 13) % 20});
         lista << QString::fromUtf8(nomi[i]);
     }
-    prepara(p, lotti, lista, {1, 1}, {20, 20});
+    prontaPerLaRicerca(p, lotti, lista, {1, 1}, {20, 20});
     clickRicerca(p);
     QCOMPARE(p.m().ContaCombinazioni, 3628800);
     QVERIFY(timer1(p)->isActive());

@@ -3,7 +3,7 @@
 #include "app/Comune/stringgrid.h"
 #include "core/model/modello.h"
 #include "programma.h"
-#include "support/magazzinoprova.h"
+#include "support/ricercapronta.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -16,61 +16,6 @@
 #include <QTimer>
 
 namespace {
-
-QTimer* timer1(const Programma& p)
-{
-    return p.main->findChild<QTimer*>(QStringLiteral("Timer1"));
-}
-
-// A finished search: the stops at the given cells (one record each, in visiting order), the
-// map drawn, Passo 1, the first target set, the buttons disabled and the timer started.
-void dopoLaRicerca(Programma& p, QPoint carrello, const QList<QPoint>& tappe, QPoint uscita)
-{
-    Modello& m = p.m();
-    for (int i = 0; i < tappe.size(); ++i) {
-        TLocazione& r = *m.Locazioni[i + 1];
-        r.Articolo = QStringLiteral("Art%1").arg(i + 1);
-        r.Pta = 1;
-        r.Col = qint16(tappe[i].x());
-        r.Riga = qint16(tappe[i].y());
-        m.PercorsoMigliore[i + 1] = qint16(i + 1);
-    }
-    m.NumPrelievi = qint16(tappe.size());
-    m.ColCarrello = qint16(carrello.x());
-    m.RigaCarrello = qint16(carrello.y());
-    m.ColUscita = qint16(uscita.x());
-    m.RigaUscita = qint16(uscita.y());
-    p.main->RicaricaGriglia();
-    m.Passo = 1;
-    m.ColMeta = qint16(tappe[0].x());
-    m.RigaMeta = qint16(tappe[0].y());
-    p.button("Ricerca")->setEnabled(false);
-    p.button("Chiudi")->setEnabled(false);
-    timer1(p)->start();
-}
-
-void tick(const Programma& p)
-{
-    QMetaObject::invokeMethod(timer1(p), "timeout");
-}
-
-// Records, pick list and markers as the dialogs and the placing leave them, ready for "&Ricerca".
-void prontaPerLaRicerca(Programma& p, const QList<Lotto>& lotti, const QStringList& lista,
-                        QPoint carrello, QPoint uscita)
-{
-    Modello& m = p.m();
-    scriviLotti(m, lotti);
-    contaPartite(m, lista);
-    for (int j = 1; j <= lista.size(); ++j) {
-        auto* item = new QListWidgetItem(lista.at(j - 1));
-        item->setData(Qt::UserRole, m.PartiteLista[j]);
-        p.lista->DstList()->addItem(item);
-    }
-    posizionaMarcatori(m, carrello, uscita);
-    p.main->RicaricaGriglia();
-    m.StatoGuida = 4;
-    p.main->StatoAvvio();
-}
 
 // Every cell of the map, the headers included.
 QStringList celle(const Programma& p)
