@@ -11,16 +11,12 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QDir>
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QFile>
 #include <QListWidget>
-#include <QMimeData>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QUrl>
 #include <QWindow>
 
 // The warehouse as a document: the file in the title, the question before unsaved changes would
@@ -402,24 +398,14 @@ void TestDocumento::dropLoadsAWarehouseFile()
     QFETCH(QStringList, files);
     QFETCH(bool, accepted);
     Programma p;
-    QList<QUrl> urls;
+    QStringList paths;
     for (const QString& f : files) {
         put(path(f), Warehouse);
-        urls << QUrl::fromLocalFile(path(f));
+        paths << path(f);
     }
-    QMimeData data;
-    data.setUrls(urls);
-    // Onto the map: the window takes what its controls do not.
-    QWidget* target = p.grid()->viewport();
-    const QPoint at = p.cellCentre(5, 5);
-    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &enter);
-    QCOMPARE(enter.isAccepted(), accepted);
+    QCOMPARE(p.dropFiles(paths), accepted);
     if (!accepted)
         return;
-    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &drop);
-    QVERIFY(drop.isAccepted());
     QTRY_COMPARE(p.main->windowFilePath(), path(files.constFirst()));
     QCOMPARE(p.m().ColUscita, 6);
     QCOMPARE(p.grid()->cell(6, 6), QStringLiteral("Uscita"));

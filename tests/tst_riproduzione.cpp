@@ -201,6 +201,12 @@ void TestRiproduzione::resetOrLoadEndsTheWalk_data()
     QTest::newRow("Ricarica of a warehouse without markers")
         << "Ricarica" << QByteArray("[Magazzino]\r\nArticolo1=Dado\r\nRiga1=8\r\nCol1=8\r\n")
         << false;
+    QTest::newRow("a file dropped on the map")
+        << "trascinato"
+        << QByteArray("[Magazzino]\r\nColCarrello=7\r\nRigaCarrello=7\r\nColUscita=9\r\n"
+                      "RigaUscita=9\r\nArticolo1=Dado\r\nPta1=1\r\nRiga1=8\r\nCol1=8\r\n"
+                      "Qta1=5\r\nListaPrelievo0=Dado\r\nPartiteListaPrelievo0=1\r\n")
+        << true;
 }
 
 void TestRiproduzione::resetOrLoadEndsTheWalk()
@@ -230,12 +236,16 @@ void TestRiproduzione::resetOrLoadEndsTheWalk()
     } else if (azione == u"Imposta") {
         p.whenModal([](QDialog* d) { d->reject(); });
         QTest::mouseClick(p.button("Imposta"), Qt::LeftButton);
-    } else {
+    } else if (azione == u"Ricarica") {
         p.dialogs.files.enqueue(nome);
         p.action("Ricarica1")->trigger();
+    } else {
+        QVERIFY(p.dropFiles({nome}));
+        QTRY_COMPARE(p.main->windowFilePath(), nome);
     }
 
     QVERIFY(!timer1(p)->isActive());
+    QVERIFY(!tracciato(p)->isShown()); // the route belonged to the map that is gone
     QCOMPARE(timer1(p)->interval(), 1000);
     QVERIFY(p.button("Chiudi")->isEnabled());
     QCOMPARE(p.button("Ricerca")->isEnabled(), ricerca);
@@ -246,10 +256,9 @@ void TestRiproduzione::resetOrLoadEndsTheWalk()
     QVERIFY(!ticks.wait(1100)); // longer than any interval of the walk
     QCOMPARE(celle(p), mappa);
     QCOMPARE(QPoint(p.m().ColCarrello, p.m().RigaCarrello), carrello);
-    if (azione != u"Ricarica") {
-        QCOMPARE(p.grid()->cell(0, 0), QString());
+    QCOMPARE(p.grid()->cell(0, 0), QString());
+    if (azione == u"Azzera" || azione == u"Imposta")
         QCOMPARE(p.grid()->cell(2, 2), QString()); // nowhere a trolley or a pick mark
-    }
 }
 
 QTEST_MAIN(TestRiproduzione)

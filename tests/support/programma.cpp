@@ -8,9 +8,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 
 Programma::Programma()
 {
@@ -82,6 +86,25 @@ void Programma::doubleClickCell(int col, int row) const
     const QPoint p = cellCentre(col, row);
     QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, p);
     QTest::mouseDClick(grid()->viewport(), Qt::LeftButton, {}, p);
+}
+
+bool Programma::dropFiles(const QStringList& files) const
+{
+    QList<QUrl> urls;
+    for (const QString& f : files)
+        urls << QUrl::fromLocalFile(f);
+    QMimeData data;
+    data.setUrls(urls);
+    // Onto the map: the window takes what its controls do not.
+    QWidget* target = grid()->viewport();
+    const QPoint at = cellCentre(5, 5);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    if (!enter.isAccepted())
+        return false;
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+    return drop.isAccepted();
 }
 
 void Programma::whenModal(std::function<void(QDialog*)> answer)

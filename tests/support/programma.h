@@ -41,6 +41,10 @@ public:
     void clickCell(int col, int row) const;
     void doubleClickCell(int col, int row) const;
     QPoint cellCentre(int col, int row) const;
+    // Drags the local files onto the map cell (5, 5) and drops them there, with real drag and
+    // drop events; true when the window took the drag. The load a drop starts comes later, from
+    // the event loop.
+    bool dropFiles(const QStringList& files) const;
 
     // Answers the next modal dialog from inside its event loop: call it before the click that
     // opens the dialog; answer must close the dialog.
