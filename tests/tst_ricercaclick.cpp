@@ -11,9 +11,11 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDialog>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -41,6 +43,32 @@ void typeIntoCell(StringGrid* table, int col, int row, const QString& text)
     QTRY_VERIFY(!table->indexWidget(table->currentIndex()));
 }
 
+void put(const QString& file, const QByteArray& content)
+{
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(content);
+}
+
+// Trolley (2, 2), exit (15, 15); "Filo" and "Vite" picked with two lots each, but the second lot
+// of "Filo" is written "filo", which the search does not find. With "Passo-Passo" ticked the
+// search shows four step messages (the first two lot combinations, two orders each), then one
+// lot-not-found message for each of the last two combinations.
+const QByteArray DueArticoli =
+    "[Magazzino]\r\nColCarrello=2\r\nRigaCarrello=2\r\nColUscita=15\r\nRigaUscita=15\r\n"
+    "Articolo1=Filo\r\nPta1=1\r\nRiga1=3\r\nCol1=3\r\nQta1=10\r\n"
+    "Articolo2=Vite\r\nPta2=2\r\nRiga2=6\r\nCol2=10\r\nQta2=20\r\n"
+    "Articolo3=filo\r\nPta3=2\r\nRiga3=12\r\nCol3=4\r\nQta3=30\r\n"
+    "Articolo4=Vite\r\nPta4=1\r\nRiga4=14\r\nCol4=4\r\nQta4=40\r\n"
+    "ListaPrelievo0=Filo\r\nPartiteListaPrelievo0=2\r\n"
+    "ListaPrelievo1=Vite\r\nPartiteListaPrelievo1=2\r\n";
+
+// Ready for a search, with one location and one article to pick: fewer of both than above.
+const QByteArray UnArticolo =
+    "[Magazzino]\r\nColCarrello=7\r\nRigaCarrello=7\r\nColUscita=9\r\nRigaUscita=9\r\n"
+    "Articolo1=Dado\r\nPta1=1\r\nRiga1=8\r\nCol1=8\r\nQta1=5\r\n"
+    "ListaPrelievo0=Dado\r\nPartiteListaPrelievo0=1\r\n";
+
 } // namespace
 
 class TestRicercaClick : public QObject
@@ -57,6 +85,8 @@ private slots:
     void refused();
     void noRouteTakenEnablesTheButtons();
     void tenItemsAnswerAtOnce();
+    void warehouseReplacedWhileSearching_data();
+    void warehouseReplacedWhileSearching();
 };
 
 void TestRicercaClick::typicalRunToTheEndOfThePlayback()
@@ -265,6 +295,92 @@ void TestRicercaClick::tenItemsAnswerAtOnce()
     QCOMPARE(p.m().ContaCombinazioni, 3628800);
     QVERIFY(timer1(p)->isActive());
     QVERIFY(p.label("Label1").size() == 255);
+}
+
+void TestRicercaClick::warehouseReplacedWhileSearching_data()
+{
+    QTest::addColumn<QString>("azione");
+    QTest::addColumn<int>("messaggio");   // the message (1-based) during which the user acts
+    QTest::addColumn<bool>("percorre");   // the route found is drawn and walked
+    QTest::addColumn<bool>("ricerca");    // "&Ricerca" enabled afterwards
+    QTest::addColumn<bool>("modificato"); // the title's modified mark afterwards
+
+    QTest::newRow("Azzera during a step message") << "Azzera" << 1 << false << false << true;
+    QTest::newRow("Azzera during a lot-not-found message")
+        << "Azzera" << 5 << false << false << true;
+    QTest::newRow("Imposta Magazzino, a row renamed and one emptied")
+        << "Imposta" << 2 << false << false << true;
+    QTest::newRow("Ricarica of a warehouse with fewer locations and picks")
+        << "Ricarica" << 1 << false << true << false;
+    QTest::newRow("Ricarica of an empty file: the next combination is refused")
+        << "RicaricaVuoto" << 3 << false << false << false;
+    QTest::newRow("a file dropped during a lot-not-found message")
+        << "trascinato" << 5 << false << true << false;
+    // Not a new warehouse: the search goes on from the trolley's new cell, and walks from there.
+    QTest::newRow("the trolley moved during a step message")
+        << "carrello" << 2 << true << false << true;
+}
+
+void TestRicercaClick::warehouseReplacedWhileSearching()
+{
+    QFETCH(QString, azione);
+    QFETCH(int, messaggio);
+    QFETCH(bool, percorre);
+    QFETCH(bool, ricerca);
+    QFETCH(bool, modificato);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString inizio = dir.filePath(QStringLiteral("inizio.mag"));
+    const QString piccolo = dir.filePath(QStringLiteral("piccolo.mag"));
+    const QString vuoto = dir.filePath(QStringLiteral("vuoto.mag"));
+    put(inizio, DueArticoli);
+    put(piccolo, UnArticolo);
+    put(vuoto, "[Magazzino]\r\n");
+
+    Programma p;
+    p.main->caricaFile(inizio);
+    QVERIFY(p.button("Ricerca")->isEnabled());
+    QTest::mouseClick(p.main->findChild<QCheckBox*>(QStringLiteral("PassoPasso")), Qt::LeftButton);
+    p.dialogs.onMessage = [&](const ScriptedDialogs::Message&) {
+        if (p.dialogs.messages.size() != messaggio)
+            return;
+        if (azione == u"Azzera") {
+            chooseFromPopup(p, "Azzera1");
+        } else if (azione == u"Imposta") {
+            p.whenModal([](QDialog* d) {
+                auto* tabella = d->findChild<StringGrid*>(QStringLiteral("StGr2"));
+                typeIntoCell(tabella, 1, 1, QStringLiteral("Bullone"));
+                typeIntoCell(tabella, 1, 2, QString());
+                clickIn(d, "BtOk");
+            });
+            click(p, "Imposta");
+        } else if (azione.startsWith(u"Ricarica")) {
+            p.dialogs.files.enqueue(azione == u"Ricarica" ? piccolo : vuoto);
+            chooseFromPopup(p, "Ricarica1");
+        } else if (azione == u"trascinato") {
+            QVERIFY(p.dropFiles({piccolo})); // loaded at the search's next dispatch
+        } else {
+            p.doubleClickCell(18, 2);
+        }
+    };
+
+    clickRicerca(p);
+    QVERIFY(p.dialogs.messages.size() >= messaggio);
+    QCOMPARE(p.dialogs.messages.at(messaggio - 1).type,
+             messaggio <= 4 ? MessageType::Information : MessageType::Error);
+    QVERIFY(!quitRequested());
+    if (azione == u"RicaricaVuoto")
+        QCOMPARE(p.dialogs.messages.last().type, MessageType::Error); // the refusal
+    QCOMPARE(timer1(p)->isActive(), percorre);
+    QCOMPARE(tracciato(p)->isShown(), percorre);
+    QCOMPARE(p.action("CopiaPercorso1")->isEnabled(), percorre);
+    QCOMPARE(p.action("StampaPercorso1")->isEnabled(), percorre);
+    QCOMPARE(p.label("Label3").isEmpty(), !percorre);
+    QCOMPARE(p.button("Chiudi")->isEnabled(), !percorre);
+    QCOMPARE(p.button("Ricerca")->isEnabled(), ricerca);
+    QCOMPARE(p.main->isWindowModified(), modificato);
+    if (percorre)
+        QCOMPARE(tracciato(p)->path().cells.constFirst(), QPoint(18, 2));
 }
 
 QTEST_MAIN(TestRicercaClick)

@@ -67,7 +67,7 @@ void TMain_F::Ricarica1Click()
         return;
     }
 
-    interrompiRiproduzione();
+    magazzinoSostituito();
     {
         // Also when a conversion error ends the load: the entries read up to it are in the
         // pick list all the same.

@@ -36,7 +36,7 @@ void TMain_F::Ridisegna1Click()
 
 void TMain_F::Azzera()
 {
-    interrompiRiproduzione();
+    magazzinoSostituito();
     cancellaPercorso();
     Modello& m = modello();
     m.StatoGuida = 0;

@@ -34,11 +34,14 @@ bool TMain_F::chiediOkAnnulla(const QString& testo, MessageType tipo)
     return !quitRequested(); // kept running after all (the question about unsaved changes)
 }
 
-void TMain_F::fineRicerca()
+void TMain_F::fineRicerca(bool altroMagazzino)
 {
     m_searching = false;
-    ui->Ricerca->setEnabled(true);
     ui->Chiudi->setEnabled(true);
+    if (altroMagazzino)
+        StatoAvvio(); // the guidance held "&Ricerca" back while the search ran
+    else
+        ui->Ricerca->setEnabled(true);
 }
 
 void TMain_F::RicercaClick()
@@ -49,6 +52,7 @@ void TMain_F::RicercaClick()
 
     Modello& m = modello();
     m_searching = true;
+    const int magazzino = m_magazzino;
     ui->Ricerca->setEnabled(false);
     ui->Chiudi->setEnabled(false);
 
@@ -64,22 +68,26 @@ void TMain_F::RicercaClick()
     cb.miglioramento = [this](const QString& t) { ui->Label1->setCaption(t); };
 
     const RisultatoRicerca esito = cercaPercorso(m, cb);
+    // A reset or a load while the search ran: its route may lead to records that now hold other
+    // lots or none, from markers that are no longer placed, over a pick list that is gone.
+    const bool altroMagazzino = m_magazzino != magazzino;
     switch (esito.esito) {
     case EsitoRicerca::Annullata:
         m_searching = false; // the program is ending; nothing the search found is kept
         return;
     case EsitoRicerca::Rifiutata:
-        fineRicerca();
+        fineRicerca(altroMagazzino);
         showMessage(esito.messaggio, MessageType::Error, {MessageButton::Ok});
         return;
     case EsitoRicerca::Conclusa:
         break;
     }
     ui->Label2->setCaption(testoConteggi(m));
-    if (!esito.percorsoPreso) {
-        // No route of this search was taken: there is nothing to walk, and an earlier search's
-        // route (or none at all) must not be played back as if it were this one's.
-        fineRicerca();
+    if (!esito.percorsoPreso || altroMagazzino) {
+        // No route of this search was taken, or none that belongs to the warehouse on screen:
+        // there is nothing to walk, and an earlier search's route (or none at all) must not be
+        // played back as if it were this one's.
+        fineRicerca(altroMagazzino);
         return;
     }
     mostraPercorso();

@@ -34,6 +34,12 @@ void TMain_F::interrompiRiproduzione()
     ui->Chiudi->setEnabled(true);
 }
 
+void TMain_F::magazzinoSostituito()
+{
+    interrompiRiproduzione();
+    ++m_magazzino;
+}
+
 void TMain_F::Timer1Timer()
 {
     try {

@@ -107,7 +107,10 @@ private:
 
     // Route search and playback (ricercaclick.cpp, riproduzione.cpp)
     bool chiediOkAnnulla(const QString& testo, MessageType tipo); // Cancel ends the program
-    void fineRicerca(); // "&Ricerca" and "&Chiudi" usable again, no search running
+    // "&Ricerca" and "&Chiudi" usable again, no search running. After a search whose warehouse
+    // was reset or replaced meanwhile (altroMagazzino), "&Ricerca" only where the guidance of
+    // the warehouse now on screen enables it.
+    void fineRicerca(bool altroMagazzino = false);
     void intervalloTimer1(int ms);
     void passoRiproduzione(); // one tick of the walk
     void fineRiproduzione();
@@ -115,6 +118,10 @@ private:
     // the timer stops with its interval back to 1000 ms and "&Chiudi" is usable again;
     // "&Ricerca" is left to the command's guidance. Does nothing while no walk runs.
     void interrompiRiproduzione();
+    // The map and the records are reset or replaced (a reset, a load): a running walk ends, and
+    // a running search will neither draw nor walk the route it finds, which it measured, at
+    // least in part, on the warehouse that is gone.
+    void magazzinoSostituito();
 
     // Documents and keyboard (documento.cpp, accessibilita.cpp)
     void setupDocumento();
@@ -139,6 +146,7 @@ private:
     FileDialogSettings OpenDialog1;
     FileDialogSettings SaveDialog1;
     bool m_searching = false; // a search or its playback is running
+    int m_magazzino = 0;      // counts the resets and loads, so a search knows its warehouse
     std::unique_ptr<Documento> m_documento;
     QString m_titolo;   // the caption FormCreate gives
     QString m_caricaDa; // a file from outside, for the next load
