@@ -39,6 +39,8 @@ private slots:
     void cellOutsideTheGridEndsTheWalk();
     void exitPlacedOnTheTrolleyStaysDrawn();
     void placingTheTrolleyDuringTheWalk();
+    void exitMovedDuringTheWalk_data();
+    void exitMovedDuringTheWalk();
     void resetOrLoadEndsTheWalk_data();
     void resetOrLoadEndsTheWalk();
 };
@@ -182,6 +184,40 @@ void TestRiproduzione::placingTheTrolleyDuringTheWalk()
     QCOMPARE(QPoint(p.m().ColCarrello, p.m().RigaCarrello), QPoint(8, 4));
     QCOMPARE(p.grid()->cell(9, 5), QString());
     QCOMPARE(p.grid()->cell(8, 4), QStringLiteral("Carrello"));
+}
+
+void TestRiproduzione::exitMovedDuringTheWalk_data()
+{
+    // From (2, 2) the trolley reaches the stop (6, 2) on the fourth tick and the exit (6, 8) on
+    // the tenth; the exit is moved to (12, 9) after this many ticks.
+    QTest::addColumn<int>("ticks");
+    QTest::newRow("on the way to the stop") << 1;
+    QTest::newRow("resting on the last stop") << 4;
+    QTest::newRow("on the way to the exit") << 6;
+}
+
+void TestRiproduzione::exitMovedDuringTheWalk()
+{
+    // The walk ends where the exit stands, not on the cell it was moved away from.
+    QFETCH(int, ticks);
+    Programma p;
+    dopoLaRicerca(p, {2, 2}, {{6, 2}}, {6, 8});
+    const QString tappa = p.grid()->cell(6, 2);
+    for (int t = 0; t < ticks; ++t)
+        tick(p);
+    p.action("PosizionaUscita1")->trigger();
+    p.doubleClickCell(12, 9);
+    QCOMPARE(p.grid()->cell(6, 8), QString());
+    for (int t = 0; timer1(p)->isActive() && t < 40; ++t)
+        tick(p);
+    QVERIFY(!timer1(p)->isActive());
+    QCOMPARE(QPoint(p.m().ColCarrello, p.m().RigaCarrello), QPoint(12, 9));
+    QCOMPARE(p.grid()->cell(12, 9), QStringLiteral("Carrello"));
+    QCOMPARE(p.m().TestoSotto.text(), QStringLiteral("Uscita"));
+    QCOMPARE(p.grid()->cell(6, 8), QString());
+    QCOMPARE(p.grid()->cell(6, 2), QStringLiteral("Prelievo ") + tappa);
+    QVERIFY(p.button("Ricerca")->isEnabled());
+    QVERIFY(p.button("Chiudi")->isEnabled());
 }
 
 void TestRiproduzione::resetOrLoadEndsTheWalk_data()

@@ -8,6 +8,8 @@
 #include "core/text/conversion.h"
 #include "core/text/shortstring.h"
 
+#include <QTimer>
+
 void TMain_F::StGrSelectCell(int col, int row, bool& canSelect)
 {
     Modello& m = modello();
@@ -70,6 +72,11 @@ void TMain_F::posizionaMarcatore(Marcatore marcatore)
     else
         m.TestoSottoUscita = ui->StGr->cell(col, riga);
     ui->StGr->setCell(col, riga, carrello ? TestoCarrello : TestoUscita);
+    // A walk that has left its last stop, or rests on it, goes on to where the exit now stands.
+    if (!carrello && Timer1->isActive() && m.Passo == m.NumPrelievi + 1) {
+        m.ColMeta = col;
+        m.RigaMeta = riga;
+    }
     m.StatoGuida = 4;
     StatoAvvio();
 }
