@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QHelpEvent>
 #include <QMenu>
+#include <QPageSize>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScrollArea>
@@ -16,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolTip>
+#include <QXmlStreamReader>
 
 namespace {
 
@@ -33,6 +35,59 @@ QString pdfText(const QString& file, const QStringList& options = {QStringLitera
     return QString::fromUtf8(pdftotext.readAllStandardOutput());
 }
 
+// The words of a PDF page as pdftotext finds them, with their boxes, in points.
+struct PaginaPdf
+{
+    QRectF page;
+    QList<std::pair<QRectF, QString>> words;
+};
+
+QList<PaginaPdf> pdfWords(const QString& file)
+{
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"),
+                    {QStringLiteral("-bbox"), file, QStringLiteral("-")});
+    if (!pdftotext.waitForFinished(30000) || pdftotext.exitCode() != 0)
+        qWarning("pdftotext (poppler-utils) did not run; scripts/install-deps.sh installs it");
+    QList<PaginaPdf> pages;
+    QXmlStreamReader xml(pdftotext.readAllStandardOutput());
+    const auto number = [&xml](const char* name) {
+        return xml.attributes().value(QString::fromLatin1(name)).toDouble();
+    };
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == u"page") {
+            pages.append({QRectF(0, 0, number("width"), number("height")), {}});
+        } else if (xml.name() == u"word" && !pages.isEmpty()) {
+            const QRectF box(QPointF(number("xMin"), number("yMin")),
+                             QPointF(number("xMax"), number("yMax")));
+            pages.last().words.append({box, xml.readElementText()});
+        }
+    }
+    return pages;
+}
+
+// The text without its blanks and line breaks, and ligatures such as "ﬁ" as their letters.
+QString senzaSpazi(const QString& text)
+{
+    return text.normalized(QString::NormalizationForm_KC)
+        .remove(QRegularExpression(QStringLiteral("\\s")));
+}
+
+// Names of the most characters an article may have, 255, that differ only at their ends: one
+// of words, one with no blank to break it at, one that looks like markup.
+QString nomeLungo(int i)
+{
+    const QString end = QStringLiteral("fine%1").arg(i);
+    QString start = i == 5   ? QString(255, u'X')
+                    : i == 3 ? QStringLiteral("<b>Viti</b> & dadi &amp; rondelle ")
+                             : QStringLiteral("Cavo schermato ");
+    while (start.size() < 255)
+        start += QStringLiteral("rame stagnato ");
+    return start.left(255 - end.size()) + end;
+}
+
 } // namespace
 
 class TestPercorsoRisultati : public QObject
@@ -44,6 +99,8 @@ private slots:
     void copiedTextIsTheRouteFound();
     void pickSheet_data();
     void pickSheet();
+    void pickSheetOnAnyPaper_data();
+    void pickSheetOnAnyPaper();
 };
 
 void TestPercorsoRisultati::tenStopsLengthStaysVisible()
@@ -180,6 +237,82 @@ void TestPercorsoRisultati::pickSheet()
                       fields.at(3) == fields.at(4)); // square, and large enough to read
     }
     QVERIFY2(map, qPrintable(lines.join(u'\n')));
+}
+
+void TestPercorsoRisultati::pickSheetOnAnyPaper_data()
+{
+    QTest::addColumn<QPageSize>("paper");
+    QTest::addColumn<QPageLayout::Orientation>("orientation");
+    QTest::newRow("A4") << QPageSize(QPageSize::A4) << QPageLayout::Portrait;
+    QTest::newRow("A4 landscape") << QPageSize(QPageSize::A4) << QPageLayout::Landscape;
+    QTest::newRow("Letter") << QPageSize(QPageSize::Letter) << QPageLayout::Portrait;
+    QTest::newRow("A5") << QPageSize(QPageSize::A5) << QPageLayout::Portrait;
+    QTest::newRow("A6, narrower than the table")
+        << QPageSize(QPageSize::A6) << QPageLayout::Portrait;
+}
+
+void TestPercorsoRisultati::pickSheetOnAnyPaper()
+{
+    QFETCH(QPageSize, paper);
+    QFETCH(QPageLayout::Orientation, orientation);
+    // Ten stops in a row, visited from left to right, with the longest names there are.
+    QList<QByteArray> nomi;
+    QList<Scorta> scorte;
+    for (int i = 1; i <= 10; ++i)
+        nomi.append(nomeLungo(i).toUtf8());
+    for (int i = 0; i < 10; ++i)
+        scorte.append({nomi.at(i).constData(), i + 1, 1, i + 2, 5});
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("foglio.pdf"));
+    Programma p;
+    preparaRicerca(p, scorte, {1, 1}, {12, 1});
+    clickRicerca(p);
+    p.dialogs.paper = paper;
+    p.dialogs.orientation = orientation;
+    p.dialogs.pdfs.enqueue(file);
+    chooseFromPopup(p, "StampaPercorso1");
+    QVERIFY(QFileInfo::exists(file));
+
+    // Every name whole, in visiting order, as written; then the length.
+    const QString text = senzaSpazi(pdfText(file, {}));
+    qsizetype at = 0;
+    for (const QByteArray& nome : nomi) {
+        const qsizetype found = text.indexOf(senzaSpazi(QString::fromUtf8(nome)), at);
+        QVERIFY2(found >= at, qPrintable(QString::fromUtf8(nome) + u'\n' + text));
+        at = found + 1;
+    }
+    QVERIFY(text.indexOf(QStringLiteral("Lunghezza:11case,10tappe"), at) > at);
+
+    // Nothing runs off the paper or over another text, and every page of the table has its
+    // header row.
+    const QList<PaginaPdf> pages = pdfWords(file);
+    QVERIFY(!pages.isEmpty());
+    for (qsizetype n = 0; n < pages.size(); ++n) {
+        const PaginaPdf& page = pages.at(n);
+        QStringList words;
+        for (qsizetype i = 0; i < page.words.size(); ++i) {
+            const auto& [box, word] = page.words.at(i);
+            words << word;
+            QVERIFY2(page.page.adjusted(-0.5, -0.5, 0.5, 0.5).contains(box),
+                     qPrintable(QStringLiteral("page %1: %2").arg(n + 1).arg(word)));
+            for (qsizetype j = i + 1; j < page.words.size(); ++j) {
+                const QRectF both = box.intersected(page.words.at(j).first);
+                QVERIFY2(both.width() < 0.5 || both.height() < 0.5,
+                         qPrintable(QStringLiteral("page %1: %2 over %3")
+                                        .arg(n + 1)
+                                        .arg(word, page.words.at(j).second)));
+            }
+        }
+        const bool table = words.contains(QStringLiteral("rame")) ||
+                           words.contains(QStringLiteral("fine10")) ||
+                           words.filter(QStringLiteral("XXXX")).size() > 0;
+        if (table) {
+            for (const char* title :
+                 {"Fatto", "N.", "Articolo", "Partita", "Riga", "Colonna", "Kg"})
+                QVERIFY2(words.contains(QString::fromLatin1(title)),
+                         qPrintable(QStringLiteral("page %1: %2").arg(n + 1).arg(title)));
+        }
+    }
 }
 
 QTEST_MAIN(TestPercorsoRisultati)

@@ -21,9 +21,12 @@ struct PickSheet
 };
 
 // Paints sheet into page, a rectangle in the painter's device pixels; sizes follow the device's
-// resolution, so a printer and an image give the same sheet. When the map's picture would come
-// out too small under the table, newPage (if given) is asked for a fresh page to hold it;
-// otherwise the picture is made to fit.
+// resolution, so a printer and an image give the same sheet. Every text is printed whole: an
+// article's name takes as many lines of its row as it needs, and on paper too narrow for the
+// table the table is drawn smaller. When the next row of the table would run off the page, or
+// the map's picture would come out too small under the table, newPage (if given) is asked for a
+// fresh page, and the table goes on there under its header row again; without newPage, or when
+// it gives no page, the rows go on down and the picture is made to fit.
 void paintPickSheet(QPainter& painter, const QRectF& page, const PickSheet& sheet,
                     const std::function<bool()>& newPage = {});
 

@@ -39,6 +39,10 @@ bool ScriptedDialogs::print(QWidget*, QPrinter& printer)
         return false;
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(*answer);
+    if (paper) {
+        printer.setPageSize(*paper);
+        printer.setPageOrientation(orientation);
+    }
     return true;
 }
 

@@ -3,6 +3,8 @@
 #include "app/Comune/dialogs.h"
 
 #include <QList>
+#include <QPageLayout>
+#include <QPageSize>
 #include <QQueue>
 #include <QString>
 #include <functional>
@@ -41,6 +43,8 @@ public:
     int printDialogs = 0;                // how many print dialogs were run
     QQueue<std::optional<QString>> pdfs; // the next print dialog's answer: print into this PDF
                                          // file; nullopt cancels
+    std::optional<QPageSize> paper; // the paper chosen in the print dialog; unset: the program's
+    QPageLayout::Orientation orientation = QPageLayout::Portrait; // with paper
 
     MessageButton message(QWidget*, const QString& caption, const QString& text, MessageType type,
                           const MessageButtons& buttons) override;
