@@ -134,6 +134,11 @@ void TestMappaGrande::cutTextIsTheTooltip_data()
     QTest::newRow("a two-digit location reads whole when maximised")
         << maximised << QStringLiteral("Filo 10,pta 2 100 Kg.") << false;
     QTest::newRow("an empty cell") << form << QString() << false;
+    // Shown as written, not as markup.
+    QTest::newRow("an article name with a bold tag")
+        << form << QStringLiteral("<b>Viti</b> M4,pta 1 5 Kg.") << true;
+    QTest::newRow("an article name with a line break tag")
+        << maximised << QStringLiteral("Rondelle<br>x,pta 1 70 Kg.") << true;
 }
 
 void TestMappaGrande::cutTextIsTheTooltip()
@@ -144,7 +149,7 @@ void TestMappaGrande::cutTextIsTheTooltip()
     Programma p;
     finestra(p, size);
     p.grid()->setCell(7, 5, text);
-    QCOMPARE(tooltipAt(p, 7, 5), cut ? text : p.hint());
+    QCOMPARE(tooltipShown(tooltipAt(p, 7, 5)), cut ? text : p.hint());
     // The numbered headers always leave the tooltip to the guidance hint.
     QCOMPARE(tooltipAt(p, 7, 0), p.hint());
 }

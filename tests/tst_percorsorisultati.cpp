@@ -101,6 +101,7 @@ private slots:
     void pickSheet();
     void pickSheetOnAnyPaper_data();
     void pickSheetOnAnyPaper();
+    void namesShownAsWritten();
 };
 
 void TestPercorsoRisultati::tenStopsLengthStaysVisible()
@@ -313,6 +314,26 @@ void TestPercorsoRisultati::pickSheetOnAnyPaper()
                          qPrintable(QStringLiteral("page %1: %2").arg(n + 1).arg(title)));
         }
     }
+}
+
+void TestPercorsoRisultati::namesShownAsWritten()
+{
+    // Article names that look like markup, in the results' tooltip that lists the route.
+    const QList<Scorta> scorte{{"<b>Viti</b> M4", 1, 3, 6, 25},
+                               {"Dadi &amp; bulloni", 2, 8, 3, 4},
+                               {"Rondelle<br>piane", 1, 12, 9, 70}};
+    Programma p;
+    preparaRicerca(p, scorte, Carrello, Uscita);
+    clickRicerca(p);
+    const QString expected =
+        QStringLiteral("1. <b>Viti</b> M4, partita 1, riga 3, colonna 6, 25 Kg.\n"
+                       "2. Dadi &amp; bulloni, partita 2, riga 8, colonna 3, 4 Kg.\n"
+                       "3. Rondelle<br>piane, partita 1, riga 12, colonna 9, 70 Kg.\n"
+                       "Lunghezza: 30 case");
+    auto* route = p.main->findChild<CaptionLabel*>(QStringLiteral("Label1"));
+    QHelpEvent rest(QEvent::ToolTip, QPoint(5, 5), route->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(route, &rest); // the mouse resting on the red text
+    QCOMPARE(tooltipShown(QToolTip::text()), expected);
 }
 
 QTEST_MAIN(TestPercorsoRisultati)

@@ -21,3 +21,8 @@ public:
 private:
     QString m_caption;
 };
+
+// A tooltip's text that shows text as written. Tooltips take a text that looks like markup
+// ("<b>Viti</b>", "Dadi &amp; bulloni") for rich text, so such a text comes back escaped, its
+// line breaks and blanks kept; any other text comes back unchanged.
+QString plainToolTip(const QString& text);

@@ -1,5 +1,6 @@
 #include "mapdelegate.h"
 
+#include "app/Comune/captionlabel.h"
 #include "app/Main/testimappa.h"
 
 #include <QAbstractItemView>
@@ -102,7 +103,7 @@ bool MapDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
         QStyleOptionViewItem cell = option;
         initStyleOption(&cell, index);
         if (!cell.text.isEmpty() && !testoEntra(cell, view)) {
-            QToolTip::showText(event->globalPos(), cell.text, view->viewport(),
+            QToolTip::showText(event->globalPos(), plainToolTip(cell.text), view->viewport(),
                                view->visualRect(index));
             event->accept();
             return true;

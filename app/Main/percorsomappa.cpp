@@ -4,6 +4,7 @@
 
 #include "ui_Main_F.h"
 
+#include "app/Comune/captionlabel.h"
 #include "app/Comune/colori.h"
 #include "app/Comune/errorreport.h"
 #include "app/Comune/stringgrid.h"
@@ -47,7 +48,7 @@ void TMain_F::mostraPercorso()
     m_tracciato->showPath(routePath(*m_percorso));
     ui->Label3->setCaption(routeSummary(*m_percorso));
     ui->ScrollLabel1->verticalScrollBar()->setValue(0); // the route text from its first line
-    ui->GroupBox1->setToolTip(routeClipboardText(*m_percorso).trimmed());
+    ui->GroupBox1->setToolTip(plainToolTip(routeClipboardText(*m_percorso).trimmed()));
     ui->CopiaPercorso1->setEnabled(true);
     ui->StampaPercorso1->setEnabled(true);
 }

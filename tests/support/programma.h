@@ -15,6 +15,10 @@ class QLabel;
 class QMenu;
 struct Modello;
 
+// What a tooltip shows of tip: tip itself, or the text of its markup when tooltips take it for
+// rich text.
+QString tooltipShown(const QString& tip);
+
 // A fresh program for one test: a new model, the three windows created as start-up creates them,
 // and scripted dialogs. Destroying it leaves nothing behind for the next test.
 class Programma
