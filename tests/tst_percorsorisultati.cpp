@@ -97,6 +97,8 @@ class TestPercorsoRisultati : public QObject
 private slots:
     void tenStopsLengthStaysVisible();
     void copiedTextIsTheRouteFound();
+    void lengthInWords_data();
+    void lengthInWords();
     void pickSheet_data();
     void pickSheet();
     void pickSheetOnAnyPaper_data();
@@ -164,6 +166,35 @@ void TestPercorsoRisultati::copiedTextIsTheRouteFound()
     QGuiApplication::clipboard()->clear();
     chooseFromPopup(p, "CopiaPercorso1");
     QCOMPARE(QGuiApplication::clipboard()->text(), expected);
+}
+
+void TestPercorsoRisultati::lengthInWords_data()
+{
+    QTest::addColumn<QList<Scorta>>("scorte");
+    QTest::addColumn<QPoint>("uscita"); // the trolley stands on (1, 1)
+    QTest::addColumn<QString>("lunghezza");
+    QTest::addColumn<QString>("tappe");
+    QTest::newRow("one cell to walk")
+        << QList<Scorta>{{"Viti", 1, 1, 1, 5}} << QPoint(2, 1) << "1 casa"
+        << "1 tappa";
+    QTest::newRow("two cells, two stops")
+        << QList<Scorta>{{"Viti", 1, 1, 2, 5}, {"Dadi", 1, 1, 3, 5}} << QPoint(3, 1) << "2 case"
+        << "2 tappe";
+}
+
+void TestPercorsoRisultati::lengthInWords()
+{
+    QFETCH(QList<Scorta>, scorte);
+    QFETCH(QPoint, uscita);
+    QFETCH(QString, lunghezza);
+    QFETCH(QString, tappe);
+    Programma p;
+    preparaRicerca(p, scorte, {1, 1}, uscita);
+    clickRicerca(p);
+    QCOMPARE(p.label("Label3"), QStringLiteral("Lunghezza: %1, %2").arg(lunghezza, tappe));
+    chooseFromPopup(p, "CopiaPercorso1");
+    QVERIFY(QGuiApplication::clipboard()->text().endsWith(
+        QStringLiteral("\nLunghezza: %1\n").arg(lunghezza)));
 }
 
 void TestPercorsoRisultati::pickSheet_data()

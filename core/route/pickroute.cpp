@@ -16,6 +16,13 @@ int stepToward(int from, int to)
     return from < to ? from + 1 : from > to ? from - 1 : from;
 }
 
+// "1 casa", "14 case".
+QString cellsWalked(int length)
+{
+    return QString::number(length) +
+           (length == 1 ? QStringLiteral(" casa") : QStringLiteral(" case"));
+}
+
 } // namespace
 
 int PickRoute::length() const
@@ -66,8 +73,8 @@ RoutePath routePath(const PickRoute& route)
 QString routeSummary(const PickRoute& route)
 {
     const qsizetype n = route.stops.size();
-    return QStringLiteral("Lunghezza: %1 case, %2 %3")
-        .arg(route.length())
+    return QStringLiteral("Lunghezza: %1, %2 %3")
+        .arg(cellsWalked(route.length()))
         .arg(n)
         .arg(n == 1 ? QStringLiteral("tappa") : QStringLiteral("tappe"));
 }
@@ -82,5 +89,5 @@ QString routeClipboardText(const PickRoute& route)
                     .arg(QString::number(i + 1), s.article, QString::number(s.lot),
                          QString::number(s.row), QString::number(s.col), QString::number(s.kg));
     }
-    return text + QStringLiteral("Lunghezza: %1 case\n").arg(route.length());
+    return text + QStringLiteral("Lunghezza: %1\n").arg(cellsWalked(route.length()));
 }

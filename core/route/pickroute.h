@@ -48,12 +48,12 @@ struct RoutePath
 };
 RoutePath routePath(const PickRoute& route);
 
-// "Lunghezza: <length> case, <n> tappe" ("1 tappa" for one stop).
+// "Lunghezza: <length> case, <n> tappe" ("1 casa" for a length of one, "1 tappa" for one stop).
 QString routeSummary(const PickRoute& route);
 
 // The route as plain text, one line per stop in visiting order, then the length:
 //   "1. Filo 3, partita 2, riga 7, colonna 4, 25 Kg."
 //   ...
-//   "Lunghezza: 14 case"
+//   "Lunghezza: 14 case"             ("Lunghezza: 1 casa" for a length of one)
 // Lines end with "\n", the last one included.
 QString routeClipboardText(const PickRoute& route);
