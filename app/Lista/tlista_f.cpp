@@ -16,6 +16,16 @@
 
 TLista_F* Lista_F = nullptr;
 
+QStringList testiListaPrelievo()
+{
+    QStringList testi;
+    if (const QListWidget* lista = Lista_F ? Lista_F->DstList() : nullptr) {
+        for (int k = 0; k < lista->count(); ++k)
+            testi << lista->item(k)->text();
+    }
+    return testi;
+}
+
 namespace {
 
 // The source list's order: alphabetical without regard to case, accents after their base

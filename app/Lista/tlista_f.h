@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QStringList>
 #include <memory>
 
 class QListWidget;
@@ -71,3 +72,6 @@ private:
 };
 
 extern TLista_F* Lista_F;
+
+// The pick list's texts in list order; empty while the dialog does not exist.
+QStringList testiListaPrelievo();

@@ -23,7 +23,6 @@
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
@@ -35,16 +34,6 @@
 namespace {
 
 const QString DomandaSalvataggio = QStringLiteral("Salvare le modifiche al magazzino?");
-
-QStringList listaPrelievo()
-{
-    QStringList testi;
-    if (const QListWidget* lista = Lista_F ? Lista_F->DstList() : nullptr) {
-        for (int k = 0; k < lista->count(); ++k)
-            testi << lista->item(k)->text();
-    }
-    return testi;
-}
 
 // The one local file of a drop, when it is a warehouse file; empty otherwise.
 QString fileTrascinato(const QMimeData* dati)
@@ -76,7 +65,7 @@ QByteArray Documento::istantanea() const
     if (!m.Locazioni[1])
         return {};               // the records are not created yet: an empty warehouse
     ProfileFile file{QString()}; // no file: the save's keys alone, in memory
-    salvaMagazzino(m, listaPrelievo(), file);
+    salvaMagazzino(m, testiListaPrelievo(), file);
     const QString sezione = QString::fromLatin1(SezioneMagazzino);
     const auto scrivi = [&](const QString& chiave, int valore) {
         if (valore > 0)

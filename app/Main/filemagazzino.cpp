@@ -13,15 +13,6 @@
 
 namespace {
 
-QStringList testiListaPrelievo()
-{
-    QStringList testi;
-    const QListWidget* lista = Lista_F->DstList();
-    for (int k = 0; k < lista->count(); ++k)
-        testi << lista->item(k)->text();
-    return testi;
-}
-
 // The pick list as the load read it, each entry with its lot count once that was read.
 void riempiListaPrelievo(const std::vector<VoceLista>& voci)
 {

@@ -9,22 +9,7 @@
 #include "core/search/ricerca.h"
 
 #include <QCoreApplication>
-#include <QListWidget>
 #include <QTimer>
-
-namespace {
-
-QStringList testiLista()
-{
-    QStringList testi;
-    if (QListWidget* lista = Lista_F ? Lista_F->DstList() : nullptr) {
-        for (int i = 0; i < lista->count(); ++i)
-            testi << lista->item(i)->text();
-    }
-    return testi;
-}
-
-} // namespace
 
 bool TMain_F::chiediOkAnnulla(const QString& testo, MessageType tipo)
 {
@@ -64,7 +49,7 @@ void TMain_F::RicercaClick()
         return chiediOkAnnulla(t, MessageType::Information);
     };
     cb.passoPasso = [this] { return ui->PassoPasso->isChecked(); };
-    cb.prelievi = &testiLista;
+    cb.prelievi = &testiListaPrelievo;
     cb.miglioramento = [this](const QString& t) { ui->Label1->setCaption(t); };
 
     const RisultatoRicerca esito = cercaPercorso(m, cb);

@@ -1,14 +1,13 @@
 #include "pickroute.h"
 
 #include "core/model/modello.h"
-
-#include <cstdlib>
+#include "core/search/ricerca.h"
 
 namespace {
 
 int rectilinear(QPoint a, QPoint b)
 {
-    return std::abs(a.x() - b.x()) + std::abs(a.y() - b.y());
+    return Distanza(a.x(), a.y(), b.x(), b.y());
 }
 
 int stepToward(int from, int to)

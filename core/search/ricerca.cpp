@@ -289,7 +289,7 @@ void Ricerca::rileggi()
     for (std::size_t a = 0; a <= uscita; ++a) {
         D[a][a] = 0;
         for (std::size_t b = a + 1; b <= uscita; ++b) {
-            const int d = std::abs(col[a] - col[b]) + std::abs(riga[a] - riga[b]);
+            const int d = Distanza(col[a], riga[a], col[b], riga[b]);
             D[a][b] = D[b][a] = d;
             somma |= d;
         }
