@@ -6,6 +6,7 @@
 #include "app/Comune/stringgrid.h"
 #include "app/Main/testimappa.h"
 #include "core/model/modello.h"
+#include "core/route/pickroute.h"
 #include "core/text/apperror.h"
 
 #include <QTimer>
@@ -58,14 +59,9 @@ void TMain_F::passoRiproduzione()
     intervalloTimer1(250);
     lasciaCella(Marcatore::Carrello);
 
-    if (m.ColCarrello > m.ColMeta)
-        --m.ColCarrello;
-    else if (m.ColCarrello < m.ColMeta)
-        ++m.ColCarrello;
-    if (m.RigaCarrello > m.RigaMeta)
-        --m.RigaCarrello;
-    else if (m.RigaCarrello < m.RigaMeta)
-        ++m.RigaCarrello;
+    const QPoint cella = stepToward({m.ColCarrello, m.RigaCarrello}, {m.ColMeta, m.RigaMeta});
+    m.ColCarrello = qint16(cella.x());
+    m.RigaCarrello = qint16(cella.y());
 
     m.TestoSotto = ui->StGr->cell(m.ColCarrello, m.RigaCarrello);
     ui->StGr->setCell(m.ColCarrello, m.RigaCarrello, TestoCarrello);

@@ -50,6 +50,11 @@ PickRoute pickRouteFromModel(const Modello& m)
     return route;
 }
 
+QPoint stepToward(QPoint at, QPoint target)
+{
+    return {stepToward(at.x(), target.x()), stepToward(at.y(), target.y())};
+}
+
 RoutePath routePath(const PickRoute& route)
 {
     RoutePath path;
@@ -57,7 +62,7 @@ RoutePath routePath(const PickRoute& route)
     path.cells.append(at);
     const auto walkTo = [&](QPoint target) {
         do {
-            at = QPoint(stepToward(at.x(), target.x()), stepToward(at.y(), target.y()));
+            at = stepToward(at, target);
             path.cells.append(at);
         } while (at != target);
     };

@@ -37,6 +37,10 @@ struct PickRoute
 // that is no location number (1..NumLocazioni) is left out.
 PickRoute pickRouteFromModel(const Modello& m);
 
+// One tick of the walk: the cell next to at toward target, one step in the column and one in
+// the row at once where both differ; at itself when it is the target.
+QPoint stepToward(QPoint at, QPoint target);
+
 // The cells the playback walks. cells[0] is the trolley's cell; cells[k] is where the trolley
 // stands after tick k. The trolley steps one cell in the column and one in the row at once where
 // both differ, and a target it already stands on takes one tick that does not move it. So a leg
