@@ -3,6 +3,7 @@
 #include "core/model/array1.h"
 #include "core/model/locazione.h"
 #include "core/model/partitelista.h"
+#include "core/model/pianta.h"
 #include "core/text/shortstring.h"
 
 #include <QtGlobal>
@@ -37,6 +38,9 @@ struct Modello : PartiteListaCarico
     ShortString TestoSottoUscita; // what the exit's cell showed before the exit came
 
     qint16 StatoGuida = 0; // guidance state: 0, 1, 2, 4 or 5
+
+    // The floor's size and its racks. Saved with the warehouse; a reset of the map keeps it.
+    Pianta pianta;
 
     // Creates the ten empty records, in index order, and clears the search arrays.
     void creaLocazioni();

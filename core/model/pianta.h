@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QtGlobal>
+#include <vector>
+
+// The warehouse floor: its size in cells and which of its cells are racks ("scaffali"). The
+// building, not the stock: a reset of the map keeps it. Cells are (column, row), both from 1;
+// a cell outside 1..colonne() x 1..righe() is no rack, and setting it changes nothing.
+class Pianta
+{
+public:
+    static constexpr int LatoStandard = 20; // rows and columns of a new warehouse
+    static constexpr int LatoMinimo = 5;    // the smallest floor the size dialog allows
+    static constexpr int LatoMassimo = 60;  // the largest
+
+    int righe() const { return m_righe; }
+    int colonne() const { return m_colonne; }
+    bool standard() const { return m_righe == LatoStandard && m_colonne == LatoStandard; }
+
+    bool dentro(int col, int riga) const
+    {
+        return col >= 1 && col <= m_colonne && riga >= 1 && riga <= m_righe;
+    }
+
+    bool scaffale(int col, int riga) const
+    {
+        return dentro(col, riga) && m_scaffali[indice(col, riga)];
+    }
+    void setScaffale(int col, int riga, bool rack)
+    {
+        if (dentro(col, riga))
+            m_scaffali[indice(col, riga)] = rack;
+    }
+    bool haScaffali() const
+    {
+        for (const bool rack : m_scaffali) {
+            if (rack)
+                return true;
+        }
+        return false;
+    }
+    void togliScaffali() { m_scaffali.assign(m_scaffali.size(), false); }
+
+    // A floor of righe x colonne cells (each brought into LatoMinimo..LatoMassimo). The racks
+    // that still lie on it stay; those that fall outside are dropped, so a caller that must not
+    // lose any checks first.
+    void ridimensiona(int righe, int colonne)
+    {
+        const Pianta vecchia = *this;
+        m_righe = qBound(LatoMinimo, righe, LatoMassimo);
+        m_colonne = qBound(LatoMinimo, colonne, LatoMassimo);
+        m_scaffali.assign(std::size_t(m_righe * m_colonne), false);
+        for (int r = 1; r <= m_righe; ++r) {
+            for (int c = 1; c <= m_colonne; ++c)
+                m_scaffali[indice(c, r)] = vecchia.scaffale(c, r);
+        }
+    }
+
+    friend bool operator==(const Pianta&, const Pianta&) = default;
+
+private:
+    std::size_t indice(int col, int riga) const
+    {
+        return std::size_t((riga - 1) * m_colonne + (col - 1));
+    }
+
+    int m_righe = LatoStandard;
+    int m_colonne = LatoStandard;
+    std::vector<bool> m_scaffali = std::vector<bool>(LatoStandard * LatoStandard, false);
+};
