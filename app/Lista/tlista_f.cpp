@@ -183,7 +183,7 @@ void TLista_F::FormActivate()
     Modello& m = modello();
     m.NumCombinazioni = 1;
     m.PartiteLista.fill(1);
-    for (int i = 1; i <= NumLocazioni; ++i) {
+    for (int i = 1; i <= m.numLocazioni(); ++i) {
         const TLocazione* L = m.Locazioni[i].get();
         if (!L || L->Articolo.isEmpty())
             continue;

@@ -18,7 +18,7 @@ void TMain_F::RicaricaGriglia()
 {
     cancellaPercorso(); // the drawn route belongs to the map as the search left it
     Modello& m = modello();
-    for (int i = 1; i <= NumLocazioni; ++i) {
+    for (int i = 1; i <= m.numLocazioni(); ++i) {
         const TLocazione& l = *m.Locazioni[i];
         if (l.Col > 0)
             ui->StGr->setCell(l.Col, l.Riga, testoLocazione(l));
@@ -46,7 +46,7 @@ void TMain_F::Azzera()
     m.TestoSotto = {};
     m.TestoSottoUscita = {};
     m.Passo = 1;
-    for (int i = 1; i <= NumLocazioni; ++i) {
+    for (int i = 1; i <= m.numLocazioni(); ++i) {
         TLocazione& l = *m.Locazioni[i];
         if (l.Col > 0) {
             ui->StGr->setCell(l.Col, l.Riga, QString()); // a negative row stops the reset here

@@ -77,7 +77,7 @@ void TMain_F::passoRiproduzione()
     m.TestoSotto = ShortString(TestoPrelievo) + m.TestoSotto.text();
     intervalloTimer1(500);
     const int luogo = m.Passo <= n ? m.PercorsoMigliore[m.Passo] : 0;
-    if (m.Passo == n + 1 || luogo < 1 || luogo > NumLocazioni) {
+    if (m.Passo == n + 1 || luogo < 1 || luogo > m.numLocazioni()) {
         m.ColMeta = m.ColUscita;
         m.RigaMeta = m.RigaUscita;
     } else {

@@ -29,7 +29,7 @@ void scriviPositivo(ProfileFile& file, const QString& key, qint16 value)
 void scriviLocazioni(const Modello& m, ProfileFile& file)
 {
     static const char* const Campi[] = {"Articolo", "Pta", "Riga", "Col", "Qta"};
-    for (int i = 1; i <= NumLocazioni; ++i) {
+    for (int i = 1; i <= m.numLocazioni(); ++i) {
         const TLocazione& l = *m.Locazioni[i];
         if (l.Articolo.isEmpty()) {
             for (const char* campo : Campi)
@@ -115,7 +115,7 @@ void caricaMagazzino(const ProfileFile& file, Modello& m, std::vector<VoceLista>
 
     // Locations and pick-list entries are read in turn, so a conversion error leaves the
     // locations read before it loaded and the later ones as they were.
-    for (int i = 1; i <= NumLocazioni; ++i) {
+    for (int i = 1; i <= m.numLocazioni(); ++i) {
         TLocazione& l = *m.Locazioni[i];
         l.Articolo = leggiTesto(file, chiave("Articolo", i), QString());
         if (!l.Articolo.isEmpty()) {

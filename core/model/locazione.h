@@ -4,8 +4,11 @@
 
 #include <QtGlobal>
 
-// Number of location records; the bound of every loop over them.
+// Number of location records of a new warehouse: the setup dialog's first rows, the records the
+// main window creates, and the most stops the exhaustive search takes.
 constexpr qint16 NumLocazioni = 10;
+// The most location records a warehouse can hold (Modello::dimensionaLocazioni).
+constexpr int MaxLocazioni = 200;
 
 // One stock location: a lot of an article at a map cell. A plain record; nothing validates it.
 // A record is named when Articolo is not empty, and on the map when Col is greater than 0.

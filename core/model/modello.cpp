@@ -10,6 +10,19 @@ void Modello::creaLocazioni()
     }
 }
 
+void Modello::dimensionaLocazioni(int n)
+{
+    const int prima = numLocazioni();
+    n = qBound(prima, n, MaxLocazioni);
+    Locazioni.resize(n);
+    for (int i = prima + 1; i <= n; ++i)
+        Locazioni[i] = std::make_unique<TLocazione>();
+    PartiteLista.resize(n);
+    LuogoScelto.resize(n);
+    Percorso.resize(n);
+    PercorsoMigliore.resize(n);
+}
+
 Modello& modello()
 {
     static Modello instance;

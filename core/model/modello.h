@@ -13,14 +13,18 @@
 // Every number starts at 0 and every text empty; the records exist from creaLocazioni() on.
 struct Modello : PartiteListaCarico
 {
-    // The ten location records, created once and then changed in place. The index is the
-    // location number, which the search's arrays and the file's key suffixes use.
-    Array1<std::unique_ptr<TLocazione>, NumLocazioni> Locazioni;
+    // The location records, 1..numLocazioni(): ten for a new warehouse, created once and then
+    // changed in place (a larger warehouse adds records, never replaces one). The index is the
+    // location number, which the search's arrays and the file's key suffixes use. Null until
+    // creaLocazioni().
+    Vettore1<std::unique_ptr<TLocazione>> Locazioni =
+        Vettore1<std::unique_ptr<TLocazione>>(NumLocazioni);
 
-    // Search working arrays: location numbers, one element per pick-list position.
-    Array1<qint16, NumLocazioni> LuogoScelto;      // lot chosen for each pick item
-    Array1<qint16, NumLocazioni> Percorso;         // visiting order being measured
-    Array1<qint16, NumLocazioni> PercorsoMigliore; // shortest visiting order found so far
+    // Search working arrays: location numbers, one element per pick-list position; as many as
+    // there are records.
+    Vettore1<qint16> LuogoScelto = Vettore1<qint16>(NumLocazioni); // lot chosen for each pick item
+    Vettore1<qint16> Percorso = Vettore1<qint16>(NumLocazioni);    // visiting order being measured
+    Vettore1<qint16> PercorsoMigliore = Vettore1<qint16>(NumLocazioni); // shortest order so far
 
     // Cells, column first; a marker is placed when its column is greater than 0.
     qint16 ColCarrello = 0, RigaCarrello = 0; // the trolley
@@ -44,6 +48,13 @@ struct Modello : PartiteListaCarico
 
     // Creates the ten empty records, in index order, and clears the search arrays.
     void creaLocazioni();
+
+    // The number of location records: NumLocazioni for a new warehouse, up to MaxLocazioni.
+    int numLocazioni() const { return Locazioni.size(); }
+    // Grows the records to n (brought into numLocazioni()..MaxLocazioni), each new one empty, and
+    // the per-location arrays (PartiteLista and the search arrays) with them, new elements 0.
+    // Never removes a record: records are changed in place for the whole run.
+    void dimensionaLocazioni(int n);
 };
 
 // The one program-wide instance. A test may start afresh by assigning Modello{} to it.

@@ -40,9 +40,9 @@ PickRoute pickRouteFromModel(const Modello& m)
     PickRoute route;
     route.trolley = QPoint(m.ColCarrello, m.RigaCarrello);
     route.exit = QPoint(m.ColUscita, m.RigaUscita);
-    for (int p = 1; p <= m.NumPrelievi && p <= NumLocazioni; ++p) {
+    for (int p = 1; p <= m.NumPrelievi && p <= m.PercorsoMigliore.size(); ++p) {
         const int luogo = m.PercorsoMigliore[p];
-        if (luogo < 1 || luogo > NumLocazioni || !m.Locazioni[luogo])
+        if (luogo < 1 || luogo > m.numLocazioni() || !m.Locazioni[luogo])
             continue;
         const TLocazione& l = *m.Locazioni[luogo];
         route.stops.append({l.Articolo.text(), l.Pta, l.Riga, l.Col, l.Qta});

@@ -34,7 +34,7 @@ struct PickRoute
 
 // The route the last search took: the trolley's and the exit's cells as they are now (the
 // playback starts from them) and the records PercorsoMigliore[1..NumPrelievi] names. An entry
-// that is no location number (1..NumLocazioni) is left out.
+// that is no location number (1..numLocazioni()) is left out.
 PickRoute pickRouteFromModel(const Modello& m);
 
 // One tick of the walk: the cell next to at toward target, one step in the column and one in

@@ -31,7 +31,7 @@ qint32 Fattoriale(qint16 n)
 qint16 IndiceLuogo(const Modello& m, const QString& articolo, int q)
 {
     int count = 0;
-    for (int i = 1; i <= NumLocazioni && q >= 1; ++i) {
+    for (int i = 1; i <= m.numLocazioni() && q >= 1; ++i) {
         if (m.Locazioni[i] && m.Locazioni[i]->Articolo.text() == articolo && ++count == q)
             return qint16(i);
     }
@@ -313,7 +313,7 @@ void Ricerca::prendi(const int* ordine, int lunghezza)
         tappeMigliori[std::size_t(l)] = W[std::size_t(ordine[l])];
         m.PercorsoMigliore[l + 1] = tappeMigliori[std::size_t(l)];
     }
-    for (int l = n + 1; l <= NumLocazioni; ++l)
+    for (int l = n + 1; l <= m.PercorsoMigliore.size(); ++l)
         m.PercorsoMigliore[l] = m.Percorso[l];
     lunghezzaMigliore = lunghezza;
     pendente = true;

@@ -21,7 +21,7 @@ int Distanza(int colA, int rigaA, int colB, int rigaB);
 // wraps around (the search only asks for 0..10).
 qint32 Fattoriale(qint16 n);
 
-// Location number (1..NumLocazioni) of the q-th location, in location-number order, whose
+// Location number (1..m.numLocazioni()) of the q-th location, in location-number order, whose
 // Articolo equals articolo exactly (same length, same characters, letter case included);
 // -1 when fewer than q locations bear it, or q < 1.
 qint16 IndiceLuogo(const Modello& m, const QString& articolo, int q);
