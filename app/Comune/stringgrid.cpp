@@ -201,6 +201,8 @@ void StringGrid::mouseMoveEvent(QMouseEvent* event)
 
 void StringGrid::mouseReleaseEvent(QMouseEvent* event)
 {
+    const bool dragged = m_dragging && event->button() == Qt::LeftButton &&
+                         m_farCorner.isValid() && m_farCorner != currentIndex();
     m_dragging = false;
     if (m_widening && event->button() == Qt::LeftButton) {
         m_widening = false; // a Shift+click neither clicks nor edits the cell
@@ -208,6 +210,25 @@ void StringGrid::mouseReleaseEvent(QMouseEvent* event)
         return;
     }
     QTableView::mouseReleaseEvent(event);
+    if (dragged)
+        emit rangeDragged();
+}
+
+QRect StringGrid::range() const
+{
+    const QModelIndex current = currentIndex();
+    if (!current.isValid())
+        return {};
+    const QModelIndex far = m_farCorner.isValid() ? QModelIndex(m_farCorner) : current;
+    return QRect(QPoint(current.column(), current.row()), QPoint(far.column(), far.row()))
+        .normalized();
+}
+
+void StringGrid::collapseRange()
+{
+    m_farCorner = QPersistentModelIndex();
+    if (currentIndex().isValid())
+        selectionModel()->select(currentIndex(), QItemSelectionModel::ClearAndSelect);
 }
 
 void StringGrid::mouseDoubleClickEvent(QMouseEvent* event)

@@ -50,6 +50,8 @@ private:
 //  - dblClick() is raised by a left double-click anywhere on the grid.
 // Shift with a click or a cursor key, and dragging, only widen the highlighted range from the
 // current cell to a far corner (cursor keys move that corner); the current cell stays.
+//  - rangeDragged() is raised when a left drag that began on a map cell is released over
+//    another cell than the one it began on; range() is then what it covered.
 class StringGrid : public QTableView
 {
     Q_OBJECT
@@ -79,9 +81,16 @@ public:
 
     StringGridModel* gridModel() const { return m_model; }
 
+    // The highlighted range as columns x rows: from the current cell to the far corner, the
+    // current cell alone while no range is widened; empty while there is no current cell.
+    QRect range() const;
+    // Back to the current cell alone, nothing widened.
+    void collapseRange();
+
 signals:
     void selectCell(int col, int row, bool& canSelect);
     void dblClick();
+    void rangeDragged();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

@@ -3,6 +3,7 @@
 #include "tmain_f.h"
 
 #include "app/Comune/dialogs.h"
+#include "app/Comune/errorreport.h"
 #include "app/Lista/tlista_f.h"
 #include "core/file/magazzino.h"
 #include "core/file/profilo.h"
@@ -59,16 +60,22 @@ void TMain_F::Ricarica1Click()
     }
 
     magazzinoSostituito();
+    QStringList scaffaliNonValidi;
     {
         // Also when a conversion error ends the load: the entries read up to it are in the
-        // pick list all the same.
+        // pick list all the same, and the racks read are on the map.
         std::vector<VoceLista> voci;
-        const auto riempi = qScopeGuard([&voci] { riempiListaPrelievo(voci); });
-        caricaMagazzino(file, modello(), voci);
+        const auto riempi = qScopeGuard([this, &voci] {
+            riempiListaPrelievo(voci);
+            svuotaScaffali();
+        });
+        caricaMagazzino(file, modello(), voci, &scaffaliNonValidi);
     }
 
     RicaricaGriglia();
     modello().StatoGuida = 4;
     StatoAvvio();
     magazzinoCaricato();
+    if (!scaffaliNonValidi.isEmpty())
+        reportError(messaggioScaffaliNonValidi(scaffaliNonValidi, modello().pianta));
 }

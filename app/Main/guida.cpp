@@ -7,6 +7,7 @@
 #include "app/Imposta/timposta_f.h"
 #include "app/Lista/tlista_f.h"
 #include "core/model/modello.h"
+#include "core/model/scaffali.h"
 
 #include <QListWidget>
 
@@ -16,6 +17,8 @@ const QString HintLista = QStringLiteral("Premere \"Lista Carico\" per comporla.
 const QString HintCarrello = QStringLiteral("Con \"DoppioClick\", Posizionare il Carrello.");
 const QString HintUscita = QStringLiteral("Con \"DoppioClick\", Posizionare la Uscita.");
 const QString HintRicerca = QStringLiteral("Premere \"Ricerca\" per sviluppare la ipotesi.");
+const QString HintScaffali = QStringLiteral("Con \"DoppioClick\" su una cella, o trascinando su "
+                                            "più celle, Posizionare o Togliere gli Scaffali.");
 } // namespace
 
 bool TMain_F::ricercaPronta() const
@@ -45,6 +48,9 @@ void TMain_F::StatoAvvio()
             ui->Ricerca->setEnabled(true);
         m.StatoGuida = 5;
     }
+    // While racks are drawn, the double-click draws them, whatever the step.
+    if (ui->PosizionaScaffali1->isChecked())
+        ui->StGr->setToolTip(HintScaffali);
 }
 
 void TMain_F::ImpostaClick()
@@ -53,6 +59,7 @@ void TMain_F::ImpostaClick()
         return;
     Azzera();
     Imposta_F->exec();
+    cambiaPianta(senzaScaffaliOccupati(modello())); // a location put on a rack frees it
     RicaricaGriglia();
     ui->BtListacar->setEnabled(true);
     modello().StatoGuida = 1;

@@ -85,7 +85,9 @@ QImage TMain_F::immagineMappa() const
     copia.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     copia.setColCount(ui->StGr->colCount());
     copia.setRowCount(ui->StGr->rowCount());
-    copia.setItemDelegate(new MapDelegate(&copia));
+    auto* delegate = new MapDelegate(&copia);
+    delegate->setPianta(&modello().pianta);
+    copia.setItemDelegate(delegate);
     for (int r = 0; r < copia.rowCount(); ++r) {
         for (int c = 0; c < copia.colCount(); ++c)
             copia.setCell(c, r, ui->StGr->cell(c, r));

@@ -9,6 +9,8 @@
 #include <optional>
 
 class Documento;
+class EditorScaffali;
+class Pianta;
 class QImage;
 class QKeyEvent;
 class QMenu;
@@ -57,6 +59,13 @@ public:
     void PosizionaUscita1Click();
     void BitBtn1Click();
 
+    // The racks on the map (scaffali.cpp). Every change of them goes through cambiaPianta: the
+    // map shows the new floor, a route found on the old one is no longer drawn, and a search or
+    // a walk running on the old one ends as after a reset.
+    void PosizionaScaffali1Click();
+    void TogliScaffali1Click();
+    void cambiaPianta(const Pianta& pianta);
+
     // Route search and playback
     void RicercaClick();
     void Timer1Timer();
@@ -104,6 +113,9 @@ private:
     bool altroMarcatoreSu(Marcatore marcatore, qint16 col, qint16 riga) const;
     void lasciaCella(Marcatore marcatore);
     void posizionaMarcatore(Marcatore marcatore);
+    void setupScaffali();
+    void esciDaiScaffali(); // a placing mode was chosen: the rack mode is off, the hint follows
+    void svuotaScaffali();  // rack cells show no text
 
     // Route search and playback (ricercaclick.cpp, riproduzione.cpp)
     bool chiediOkAnnulla(const QString& testo, MessageType tipo); // Cancel ends the program
@@ -155,6 +167,7 @@ private:
 
     RouteOverlay* m_tracciato = nullptr;
     std::optional<PickRoute> m_percorso;
+    EditorScaffali* m_scaffali = nullptr;
 };
 
 extern TMain_F* Main_F;

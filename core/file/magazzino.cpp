@@ -1,8 +1,11 @@
 #include "magazzino.h"
 
 #include "core/file/profilo.h"
+#include "core/model/scaffali.h"
 #include "core/text/conversion.h"
 #include "core/text/shortstring.h"
+
+#include <QScopeGuard>
 
 namespace {
 
@@ -60,6 +63,44 @@ void scriviListaPrelievo(const Modello& m, const QStringList& lista, ProfileFile
     }
 }
 
+// One key per row that holds a rack. Rows up to the largest floor are looked at, so that a
+// floor made smaller since an earlier save leaves no rows behind.
+void scriviScaffali(const Pianta& p, ProfileFile& file)
+{
+    for (int r = 1; r <= Pianta::LatoMassimo; ++r) {
+        QString riga;
+        bool scaffali = false;
+        for (int c = 1; c <= p.colonne() && r <= p.righe(); ++c) {
+            scaffali = scaffali || p.scaffale(c, r);
+            riga += p.scaffale(c, r) ? u'#' : u'.';
+        }
+        if (scaffali)
+            file.setValue(Sezione, chiave("Scaffali", r), riga);
+        else
+            file.remove(Sezione, chiave("Scaffali", r));
+    }
+}
+
+void leggiScaffali(const ProfileFile& file, Pianta& p, QStringList* nonValide)
+{
+    p.togliScaffali();
+    for (int r = 1; r <= Pianta::LatoMassimo; ++r) {
+        const QString key = chiave("Scaffali", r);
+        const std::optional<QString> v = file.value(Sezione, key);
+        if (!v)
+            continue;
+        bool valida = r <= p.righe() && v->size() == p.colonne();
+        for (qsizetype c = 0; c < v->size(); ++c) {
+            const QChar x = v->at(c);
+            valida = valida && (x == u'#' || x == u'.');
+            if (x == u'#')
+                p.setScaffale(int(c) + 1, r, true); // nothing where the floor ends
+        }
+        if (!valida && nonValide)
+            *nonValide << key;
+    }
+}
+
 qint16 leggiIntero(const ProfileFile& file, const QString& key)
 {
     const std::optional<QString> v = file.value(Sezione, key);
@@ -102,14 +143,35 @@ void salvaMagazzino(const Modello& m, const QStringList& listaPrelievo, ProfileF
     scriviPositivo(file, QStringLiteral("RigaUscita"), m.RigaUscita);
     scriviLocazioni(m, file);
     scriviListaPrelievo(m, listaPrelievo, file);
+    scriviScaffali(m.pianta, file);
 }
 
-void caricaMagazzino(const ProfileFile& file, Modello& m, std::vector<VoceLista>& lista)
+QString messaggioScaffaliNonValidi(const QStringList& chiavi, const Pianta& pianta)
+{
+    QStringList tra;
+    for (const QString& c : chiavi)
+        tra << u'"' + c + u'"';
+    return (chiavi.size() == 1
+                ? QStringLiteral("La chiave %1 del file non è valida")
+                : QStringLiteral("Le chiavi %1 del file non sono valide"))
+               .arg(tra.join(QStringLiteral(", "))) +
+           QStringLiteral(": gli scaffali vanno da \"Scaffali1\" a \"Scaffali%1\", con %2 "
+                          "caratteri ciascuna, \"#\" per uno scaffale e \".\" per una cella "
+                          "libera. Degli scaffali è stato caricato quello che si è potuto leggere")
+               .arg(pianta.righe())
+               .arg(pianta.colonne());
+}
+
+void caricaMagazzino(const ProfileFile& file, Modello& m, std::vector<VoceLista>& lista,
+                     QStringList* chiaviNonValide)
 {
     m.ColCarrello = leggiIntero(file, QStringLiteral("ColCarrello"));
     m.RigaCarrello = leggiIntero(file, QStringLiteral("RigaCarrello"));
     m.ColUscita = leggiIntero(file, QStringLiteral("ColUscita"));
     m.RigaUscita = leggiIntero(file, QStringLiteral("RigaUscita"));
+    leggiScaffali(file, m.pianta, chiaviNonValide);
+    // Also when a conversion error ends the load: the locations read so far win over the racks.
+    const auto libera = qScopeGuard([&m] { m.pianta = senzaScaffaliOccupati(m); });
     m.NumCombinazioni = 1;
     lista.clear();
 

@@ -49,6 +49,13 @@ ShortString testoConteggi(const Modello& m);
 // The message for a lot that no location bears: pick item j (1-based), lot rank q.
 QString messaggioLottoMancante(int j, const QString& articolo, int q);
 
+// The message for the lots and the exit that no walk through the aisles joins to the trolley
+// (see TabellaDistanze), shown once before the search measures anything: luoghi are the
+// lots' location numbers (each once, in pick-list order), uscita whether the exit is walled off
+// too, nessunPercorso whether no lot combination is left that reaches everything it needs.
+QString messaggioIrraggiungibili(const Modello& m, const QList<qint16>& luoghi, bool uscita,
+                                 bool nessunPercorso);
+
 // Empty when the pick list and its lot counts allow a search: 1..NumLocazioni items, every
 // m.PartiteLista[j] at least 1, m.NumCombinazioni their product, at most 36. Otherwise the
 // Italian text that explains why not. A lot count above the locations that bear the article is
@@ -66,6 +73,7 @@ struct RicercaCallbacks
     std::function<bool()> passoPasso;                   // is step-by-step mode ticked
     std::function<QStringList()> prelievi;              // the pick list's texts, in list order
     std::function<void(const QString&)> miglioramento;  // a shorter route's text, for Label1
+    std::function<void(const QString&)> irraggiungibili; // walled-off lots and exit, see below
 };
 
 enum class EsitoRicerca {
@@ -88,7 +96,11 @@ struct RisultatoRicerca
 // first stop. Every route is measured; the best is the first strictly shortest one of length
 // above 0, measured by lot combination first and order rank within it, starting from 30000.
 // A combination that needs a lot no location bears is reported through lottoMancante and no
-// route of it is measured. Pending events are dispatched at least every 10 milliseconds and
+// route of it is measured. Every leg is measured through the aisles of m.pianta (see
+// TabellaDistanze, built once per search and again whenever the cells or the racks it was
+// built on change): on a floor with racks, the lots of the pick list and the exit that no walk
+// joins to the trolley are reported once through irraggiungibili, before anything is measured,
+// and no route that needs one of them is measured or counted. Pending events are dispatched at least every 10 milliseconds and
 // before every message; the trolley, the exit, the stops' cells and the step-by-step mode are
 // read again after every dispatch and message, the pick list at every lot combination. The
 // routes are measured with the widest instructions the CPU has (see core/search/misura.h);
