@@ -220,8 +220,8 @@ QRect StringGrid::range() const
     if (!current.isValid())
         return {};
     const QModelIndex far = m_farCorner.isValid() ? QModelIndex(m_farCorner) : current;
-    return QRect(QPoint(current.column(), current.row()), QPoint(far.column(), far.row()))
-        .normalized();
+    return QRect(QPoint(qMin(current.column(), far.column()), qMin(current.row(), far.row())),
+                 QPoint(qMax(current.column(), far.column()), qMax(current.row(), far.row())));
 }
 
 void StringGrid::collapseRange()

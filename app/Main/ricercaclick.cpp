@@ -51,6 +51,9 @@ void TMain_F::RicercaClick()
     cb.passoPasso = [this] { return ui->PassoPasso->isChecked(); };
     cb.prelievi = &testiListaPrelievo;
     cb.miglioramento = [this](const QString& t) { ui->Label1->setCaption(t); };
+    cb.irraggiungibili = [](const QString& t) {
+        showMessage(t, MessageType::Warning, {MessageButton::Ok});
+    };
 
     const RisultatoRicerca esito = cercaPercorso(m, cb);
     // A reset or a load while the search ran: its route may lead to records that now hold other

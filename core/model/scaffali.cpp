@@ -54,10 +54,10 @@ QString motivoNoMarcatore(const Modello& m, bool uscita, int col, int riga)
 CambioScaffali conScaffali(const Modello& m, const QRect& celle, bool scaffale)
 {
     CambioScaffali cambio{m.pianta, {}};
-    const QRect r = celle.normalized();
-    for (int riga = std::max(r.top(), 1); riga <= std::min(r.bottom(), m.pianta.righe()); ++riga) {
-        for (int col = std::max(r.left(), 1); col <= std::min(r.right(), m.pianta.colonne());
-             ++col) {
+    const int ultimaRiga = std::min(celle.bottom(), m.pianta.righe());
+    const int ultimaColonna = std::min(celle.right(), m.pianta.colonne());
+    for (int riga = std::max(celle.top(), 1); riga <= ultimaRiga; ++riga) {
+        for (int col = std::max(celle.left(), 1); col <= ultimaColonna; ++col) {
             if (scaffale && !m.pianta.scaffale(col, riga) &&
                 !motivoNoScaffale(m, col, riga).isEmpty())
                 cambio.rifiutate << QPoint(col, riga);

@@ -23,7 +23,8 @@ QString motivoNoScaffale(const Modello& m, int col, int riga);
 // a rack. Empty when it can.
 QString motivoNoMarcatore(const Modello& m, bool uscita, int col, int riga);
 
-// The floor after the cells of celle (a rectangle of columns x rows, cut to the floor) are made
+// The floor after the cells of celle (columns left()..right() x rows top()..bottom(), cut to
+// the floor; an empty rectangle has none) are made
 // racks (scaffale true) or free. A cell motivoNoScaffale() names stays as it is; those cells
 // are listed in rifiutate, column by column within each row from the top.
 struct CambioScaffali
