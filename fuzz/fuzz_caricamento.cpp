@@ -23,10 +23,11 @@
 namespace {
 
 // At most one message for the load (a file that cannot be read, a lot count that is not a
-// number, a cell the map refuses), then one for a refused search, or one for every pick item
-// whose lot is missing in every lot combination (ten items, at most 36 combinations), and one
-// for a walk that leaves the map.
-constexpr int MessaggiMassimi = 1 + 10 * 36 + 1;
+// number, a cell the map refuses, rows of racks that are not valid), then one for a refused
+// search, or one for the lots and the exit racks wall off and one for every pick item whose lot
+// is missing in every lot combination (ten items, at most 36 combinations), and one for a walk
+// that leaves the map.
+constexpr int MessaggiMassimi = 1 + 1 + 10 * 36 + 1;
 
 // Routes a search may measure: ten stops with one lot each are 10! routes, and the pick-list
 // dialog allows at most 36 lot combinations.

@@ -9,6 +9,7 @@
 #include "support/ricercapronta.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QFile>
 #include <QPalette>
 #include <QTemporaryDir>
@@ -84,6 +85,9 @@ private slots:
     void rackShowsNoTextInAGreyOfItsOwn();
     void searchAndWalkThroughTheAisles();
     void walledOffLotIsReportedFirst();
+    void racksDrawnWhileASearchOrAWalkRuns_data();
+    void racksDrawnWhileASearchOrAWalkRuns();
+    void exitMovedWhereNoAisleLeads();
     void loadReportsABadRackRow();
 };
 
@@ -331,6 +335,60 @@ void TestScaffali::walledOffLotIsReportedFirst()
     QVERIFY(!timer1(p)->isActive());
     QVERIFY(p.button("Ricerca")->isEnabled());
     QVERIFY(!tracciato(p)->isShown());
+}
+
+void TestScaffali::racksDrawnWhileASearchOrAWalkRuns_data()
+{
+    QTest::addColumn<bool>("durante"); // true: during the search's step message; false: the walk
+    QTest::newRow("during the search") << true;
+    QTest::newRow("during the walk") << false;
+}
+
+void TestScaffali::racksDrawnWhileASearchOrAWalkRuns()
+{
+    QFETCH(bool, durante);
+    Programma p;
+    preparaRicerca(p, {{"Filo 1", 1, 2, 8, 10}}, {2, 2}, {2, 9});
+    chooseFromPopup(p, "PosizionaScaffali1");
+    if (durante) {
+        QTest::mouseClick(p.main->findChild<QCheckBox*>(QStringLiteral("PassoPasso")),
+                          Qt::LeftButton);
+        p.dialogs.onMessage = [&](const ScriptedDialogs::Message&) { p.doubleClickCell(5, 5); };
+    }
+    clickRicerca(p);
+    if (!durante) {
+        tick(p);
+        p.doubleClickCell(5, 5);
+    }
+    // The route was measured, at least in part, on the floor that is gone: it is neither drawn
+    // nor walked on, and the buttons are back.
+    QVERIFY(p.m().pianta.scaffale(5, 5));
+    QVERIFY(!timer1(p)->isActive());
+    QVERIFY(!tracciato(p)->isShown());
+    QVERIFY(p.button("Ricerca")->isEnabled());
+    QVERIFY(p.button("Chiudi")->isEnabled());
+}
+
+void TestScaffali::exitMovedWhereNoAisleLeads()
+{
+    Programma p;
+    for (const QPoint c : rettangolo({9, 9}, {11, 11}))
+        p.m().pianta.setScaffale(c.x(), c.y(), c != QPoint(10, 10));
+    preparaRicerca(p, {{"Filo 1", 1, 2, 5, 10}}, {2, 2}, {2, 9});
+    clickRicerca(p);
+    QVERIFY(timer1(p)->isActive());
+    // While the trolley walks, the exit goes into the walled-in cell: the walk stops where the
+    // trolley stands when its way is closed, and says why.
+    chooseFromPopup(p, "PosizionaUscita1");
+    p.doubleClickCell(10, 10);
+    while (timer1(p)->isActive())
+        tick(p);
+    QCOMPARE(QPoint(p.m().ColCarrello, p.m().RigaCarrello), QPoint(5, 2));
+    QCOMPARE(p.grid()->cell(5, 2), QStringLiteral("Carrello"));
+    QCOMPARE(p.label("Label1"), QStringLiteral("Il carrello si ferma: nessun passaggio tra gli "
+                                               "scaffali porta alla cella (riga 10, colonna 10)."));
+    QVERIFY(p.button("Ricerca")->isEnabled());
+    QVERIFY(p.button("Chiudi")->isEnabled());
 }
 
 void TestScaffali::loadReportsABadRackRow()
