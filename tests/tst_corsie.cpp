@@ -153,8 +153,7 @@ void TestCorsie::walkedCellsAreFreeSideSteps_data()
     QTest::addColumn<QStringList>("righe");
     QTest::newRow("a wall with one gap")
         << QStringList{"...#...", "...#...", "...#...", "...#...", "......."};
-    QTest::newRow("a winding corridor")
-        << QStringList{".#...", ".#.#.", ".#.#.", "...#.", "####."};
+    QTest::newRow("a winding corridor") << QStringList{".#...", ".#.#.", ".#.#.", "...#.", "####."};
     QTest::newRow("racks in rows with cross aisles")
         << QStringList{"........", ".##.###.", "........", ".###.##.", "........"};
 }

@@ -142,25 +142,25 @@ void TestMagazzino::rackRowsAsWritten_data()
     QTest::addColumn<QList<QPoint>>("scaffali");
     QTest::addColumn<QStringList>("nonValide");
     const QByteArray testa = "[Magazzino]\r\nArticolo1=Filo\r\nRiga1=4\r\nCol1=2\r\n";
-    QTest::newRow("a row as the save writes it")
-        << testa + "Scaffali4=#...................\r\n" << QList<QPoint>{{1, 4}} << QStringList{};
+    QTest::newRow("a row as the save writes it") << testa + "Scaffali4=#...................\r\n"
+                                                 << QList<QPoint>{{1, 4}} << QStringList{};
     QTest::newRow("keys in any letter case, values in quotes")
-        << testa + "scaffali5=\"...................#\"\r\n" << QList<QPoint>{{20, 5}}
-        << QStringList{};
+        << testa + "scaffali5=\"...................#\"\r\n"
+        << QList<QPoint>{{20, 5}} << QStringList{};
     QTest::newRow("too short: the racks it has")
-        << testa + "Scaffali6=.##\r\n" << QList<QPoint>{{2, 6}, {3, 6}}
-        << QStringList{"Scaffali6"};
+        << testa + "Scaffali6=.##\r\n"
+        << QList<QPoint>{{2, 6}, {3, 6}} << QStringList{"Scaffali6"};
     QTest::newRow("too long: the racks that fit")
-        << testa + "Scaffali7=...................###\r\n" << QList<QPoint>{{20, 7}}
-        << QStringList{"Scaffali7"};
+        << testa + "Scaffali7=...................###\r\n"
+        << QList<QPoint>{{20, 7}} << QStringList{"Scaffali7"};
     QTest::newRow("other characters are free cells")
         << testa + "Scaffali8=#X#o................\r\nScaffali9=\r\n"
         << QList<QPoint>{{1, 8}, {3, 8}} << QStringList{"Scaffali8", "Scaffali9"};
-    QTest::newRow("a row beyond the floor")
-        << testa + "Scaffali21=####################\r\n" << QList<QPoint>{}
-        << QStringList{"Scaffali21"};
+    QTest::newRow("a row beyond the floor") << testa + "Scaffali21=####################\r\n"
+                                            << QList<QPoint>{} << QStringList{"Scaffali21"};
     QTest::newRow("a rack under a location is freed")
-        << testa + "Scaffali4=.##.................\r\n" << QList<QPoint>{{3, 4}} << QStringList{};
+        << testa + "Scaffali4=.##.................\r\n"
+        << QList<QPoint>{{3, 4}} << QStringList{};
     QTest::newRow("also when a lot count ends the load")
         << testa + "Scaffali4=.##.................\r\nListaPrelievo0=Filo\r\n"
                    "PartiteListaPrelievo0=x\r\n"

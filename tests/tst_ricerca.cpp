@@ -590,7 +590,8 @@ void TestRicerca::racksChangeTheBestRoute_data()
     QTest::newRow("open floor: the first of equals")
         << Pianta() << "A,pta 1 /riga=1 ,col=4\r\nB,pta 1 /riga=4 ,col=4\r\n=12 case";
     QTest::newRow("a rack below lot 1: round it costs more, lot 2 wins")
-        << filaDiScaffali(2, 2, 6) << "A,pta 2 /riga=4 ,col=1\r\nB,pta 1 /riga=4 ,col=4\r\n=12 case";
+        << filaDiScaffali(2, 2, 6)
+        << "A,pta 2 /riga=4 ,col=1\r\nB,pta 1 /riga=4 ,col=4\r\n=12 case";
     QTest::newRow("racks on both ways: the long walk, measured through the aisles")
         << filaDiScaffali(3, 1, 7, filaDiScaffali(2, 2, 6))
         << "A,pta 1 /riga=1 ,col=4\r\nB,pta 1 /riga=4 ,col=4\r\n=28 case";
@@ -616,10 +617,10 @@ void TestRicerca::walledOffLotsAreReportedAndSkipped_data()
     QTest::addColumn<QList<Lotto>>("lotti");
     QTest::addColumn<QPoint>("uscita");
     QTest::addColumn<QString>("messaggio");
-    QTest::addColumn<int>("rotte");     // routes measured
+    QTest::addColumn<int>("rotte");      // routes measured
     QTest::addColumn<QString>("label1"); // as the search leaves it
-    const QString intestazione =
-        QStringLiteral("Dal carrello (riga 1, colonna 1) nessun passaggio tra gli scaffali porta a:");
+    const QString intestazione = QStringLiteral(
+        "Dal carrello (riga 1, colonna 1) nessun passaggio tra gli scaffali porta a:");
     const QString altre =
         QStringLiteral("\r\nLe combinazioni di partite che ne hanno bisogno non sono misurate.");
     const QString nessuna = QStringLiteral("\r\nNessun percorso può toccare tutti gli articoli "
@@ -632,8 +633,8 @@ void TestRicerca::walledOffLotsAreReportedAndSkipped_data()
         << "A,pta 2 /riga=1 ,col=3\r\nB,pta 1 /riga=1 ,col=5\r\n=16 case";
     QTest::newRow("a location in column 0 is off the floor")
         << QList<Lotto>{{"A", 1, 4, 0}, {"B", 1, 1, 5}, {"A", 2, 1, 3}} << QPoint(1, 9)
-        << intestazione + "\r\n- A, partita 1 (riga 4, colonna 0, fuori dalla pianta)" + altre
-        << 2 << "A,pta 2 /riga=1 ,col=3\r\nB,pta 1 /riga=1 ,col=5\r\n=16 case";
+        << intestazione + "\r\n- A, partita 1 (riga 4, colonna 0, fuori dalla pianta)" + altre << 2
+        << "A,pta 2 /riga=1 ,col=3\r\nB,pta 1 /riga=1 ,col=5\r\n=16 case";
     QTest::newRow("every lot of an article walled in: nothing is measured")
         << QList<Lotto>{{"A", 1, 10, 10}, {"B", 1, 1, 5}} << QPoint(1, 9)
         << intestazione + "\r\n- A, partita 1 (riga 10, colonna 10)" + nessuna << 0 << "prima";

@@ -183,9 +183,9 @@ struct Caso
                 } else {
                     passo = !passo;
                 }
-                m.pianta.setScaffale(scaffaleCambiato.x(), scaffaleCambiato.y(),
-                                     !m.pianta.scaffale(scaffaleCambiato.x(),
-                                                        scaffaleCambiato.y()));
+                m.pianta.setScaffale(
+                    scaffaleCambiato.x(), scaffaleCambiato.y(),
+                    !m.pianta.scaffale(scaffaleCambiato.x(), scaffaleCambiato.y()));
             }
             return k != annullaAl;
         };

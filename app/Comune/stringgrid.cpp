@@ -201,8 +201,8 @@ void StringGrid::mouseMoveEvent(QMouseEvent* event)
 
 void StringGrid::mouseReleaseEvent(QMouseEvent* event)
 {
-    const bool dragged = m_dragging && event->button() == Qt::LeftButton &&
-                         m_farCorner.isValid() && m_farCorner != currentIndex();
+    const bool dragged = m_dragging && event->button() == Qt::LeftButton && m_farCorner.isValid() &&
+                         m_farCorner != currentIndex();
     m_dragging = false;
     if (m_widening && event->button() == Qt::LeftButton) {
         m_widening = false; // a Shift+click neither clicks nor edits the cell

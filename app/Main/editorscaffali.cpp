@@ -39,7 +39,8 @@ void EditorScaffali::trascinato()
 void EditorScaffali::cambia(const QRect& celle, QPoint origine)
 {
     const Modello& m = modello();
-    const CambioScaffali cambio = conScaffali(m, celle, !m.pianta.scaffale(origine.x(), origine.y()));
+    const CambioScaffali cambio =
+        conScaffali(m, celle, !m.pianta.scaffale(origine.x(), origine.y()));
     // The racks drawn show at once, not under the range's highlight.
     m_grid->collapseRange();
     if (!(cambio.pianta == m.pianta))

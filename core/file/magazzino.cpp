@@ -151,9 +151,8 @@ QString messaggioScaffaliNonValidi(const QStringList& chiavi, const Pianta& pian
     QStringList tra;
     for (const QString& c : chiavi)
         tra << u'"' + c + u'"';
-    return (chiavi.size() == 1
-                ? QStringLiteral("La chiave %1 del file non è valida")
-                : QStringLiteral("Le chiavi %1 del file non sono valide"))
+    return (chiavi.size() == 1 ? QStringLiteral("La chiave %1 del file non è valida")
+                               : QStringLiteral("Le chiavi %1 del file non sono valide"))
                .arg(tra.join(QStringLiteral(", "))) +
            QStringLiteral(": gli scaffali vanno da \"Scaffali1\" a \"Scaffali%1\", con %2 "
                           "caratteri ciascuna, \"#\" per uno scaffale e \".\" per una cella "

@@ -22,7 +22,7 @@ QPoint stepOnField(const CampoDistanze& field, QPoint at)
         return at;
     const int dx = target.x() > at.x() ? 1 : target.x() < at.x() ? -1 : 0;
     const int dy = target.y() > at.y() ? 1 : target.y() < at.y() ? -1 : 0;
-    const std::array<QPoint, 6> steps{QPoint(dx, 0), QPoint(0, dy),  QPoint(-1, 0),
+    const std::array<QPoint, 6> steps{QPoint(dx, 0), QPoint(0, dy), QPoint(-1, 0),
                                       QPoint(1, 0),  QPoint(0, -1), QPoint(0, 1)};
     for (const QPoint step : steps) {
         if (!step.isNull() && field(at + step) == d - 1)

@@ -69,8 +69,8 @@ TabellaDistanze::TabellaDistanze(const Pianta& pianta, const QList<QPoint>& punt
     if (!pianta.haScaffali()) {
         for (int a = 0; a < m_n; ++a) {
             for (int b = 0; b < m_n; ++b)
-                voce(a, b) = Distanza(punti.at(a).x(), punti.at(a).y(), punti.at(b).x(),
-                                      punti.at(b).y());
+                voce(a, b) =
+                    Distanza(punti.at(a).x(), punti.at(a).y(), punti.at(b).x(), punti.at(b).y());
         }
         return;
     }

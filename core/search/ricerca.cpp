@@ -205,8 +205,8 @@ public:
     RisultatoRicerca esegui();
 
 private:
-    bool pausa();   // dispatches pending events; false when the search must stop
-    void rileggi(); // reads the cells, the floor and the step-by-step mode again
+    bool pausa();           // dispatches pending events; false when the search must stop
+    void rileggi();         // reads the cells, the floor and the step-by-step mode again
     bool aggiornaTabella(); // true when the distances had to be measured again
     // The lots of lista and the exit that no walk joins to the trolley; nessuno: no lot
     // combination is left whole. Nothing when the floor has no racks.

@@ -156,8 +156,7 @@ RisultatoRicerca ricercaLetterale(Modello& m, const RicercaCallbacks& cb)
                 colPrima = R.Col;
                 rigaPrima = R.Riga;
             }
-            lunghezza =
-                lunghezza + corsie({colPrima, rigaPrima}, {m.ColUscita, m.RigaUscita});
+            lunghezza = lunghezza + corsie({colPrima, rigaPrima}, {m.ColUscita, m.RigaUscita});
             testo += QStringLiteral("=");
             testo += intToStr(lunghezza);
             testo += QStringLiteral(" case");
