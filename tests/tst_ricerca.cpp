@@ -60,7 +60,7 @@ struct Utente
         cb.passoPasso = [this] { return passoPasso; };
         cb.prelievi = [lista] { return lista; };
         cb.miglioramento = [this](const QString& t) { label1 = t; };
-        cb.irraggiungibili = [this](const QString& t) { chiusi << t; };
+        cb.fuoriPortata = [this](const QString& t) { chiusi << t; };
         return cb;
     }
 

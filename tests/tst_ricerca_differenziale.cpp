@@ -197,7 +197,7 @@ struct Caso
         cb.passoPasso = [&] { return passo; };
         cb.prelievi = [this] { return lista; };
         cb.miglioramento = [&](const QString& t) { v.label1 = t; };
-        cb.irraggiungibili = [&](const QString& t) { rispondi(QStringLiteral("I:"), t); };
+        cb.fuoriPortata = [&](const QString& t) { rispondi(QStringLiteral("I:"), t); };
         const RisultatoRicerca r = ricerca(m, cb);
         v.esito = r.esito;
         v.preso = r.percorsoPreso;

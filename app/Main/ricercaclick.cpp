@@ -51,7 +51,7 @@ void TMain_F::RicercaClick()
     cb.passoPasso = [this] { return ui->PassoPasso->isChecked(); };
     cb.prelievi = &testiListaPrelievo;
     cb.miglioramento = [this](const QString& t) { ui->Label1->setCaption(t); };
-    cb.irraggiungibili = [](const QString& t) {
+    cb.fuoriPortata = [](const QString& t) {
         showMessage(t, MessageType::Warning, {MessageButton::Ok});
     };
 

@@ -563,8 +563,8 @@ bool Ricerca::avvisaIrraggiungibili(const QStringList& lista)
     irraggiungibili(lista, luoghi, uscita, nessuno);
     if (luoghi.isEmpty() && !uscita)
         return true;
-    if (cb.irraggiungibili)
-        cb.irraggiungibili(messaggioIrraggiungibili(m, luoghi, uscita, nessuno));
+    if (cb.fuoriPortata)
+        cb.fuoriPortata(messaggioIrraggiungibili(m, luoghi, uscita, nessuno));
     luoghiValidi = false;
     if (cb.abbandona && cb.abbandona())
         return false;

@@ -66,14 +66,14 @@ QString verificaRicerca(const Modello& m, const QStringList& prelievi);
 // search, never from inside another callback.
 struct RicercaCallbacks
 {
-    std::function<void()> dispatch;                      // handle pending events
-    std::function<bool()> abbandona;                     // true once the program is ending
-    std::function<bool(const QString&)> lottoMancante;   // error message, OK (true) or Cancel
-    std::function<bool(const QString&)> messaggioPasso;  // step message, OK (true) or Cancel
-    std::function<bool()> passoPasso;                    // is step-by-step mode ticked
-    std::function<QStringList()> prelievi;               // the pick list's texts, in list order
-    std::function<void(const QString&)> miglioramento;   // a shorter route's text, for Label1
-    std::function<void(const QString&)> irraggiungibili; // walled-off lots and exit, see below
+    std::function<void()> dispatch;                     // handle pending events
+    std::function<bool()> abbandona;                    // true once the program is ending
+    std::function<bool(const QString&)> lottoMancante;  // error message, OK (true) or Cancel
+    std::function<bool(const QString&)> messaggioPasso; // step message, OK (true) or Cancel
+    std::function<bool()> passoPasso;                   // is step-by-step mode ticked
+    std::function<QStringList()> prelievi;              // the pick list's texts, in list order
+    std::function<void(const QString&)> miglioramento;  // a shorter route's text, for Label1
+    std::function<void(const QString&)> fuoriPortata;   // walled-off lots and exit, see below
 };
 
 enum class EsitoRicerca {
@@ -99,7 +99,7 @@ struct RisultatoRicerca
 // route of it is measured. Every leg is measured through the aisles of m.pianta (see
 // TabellaDistanze, built once per search and again whenever the cells or the racks it was
 // built on change): on a floor with racks, the lots of the pick list and the exit that no walk
-// joins to the trolley are reported once through irraggiungibili, before anything is measured,
+// joins to the trolley are reported once through fuoriPortata, before anything is measured,
 // and no route that needs one of them is measured or counted. Pending events are dispatched at
 // least every 10 milliseconds and before every message; the trolley, the exit, the stops' cells and
 // the step-by-step mode are read again after every dispatch and message, the pick list at every lot

@@ -66,8 +66,8 @@ bool avvisaIrraggiungibili(const Modello& m, const QStringList& lista, CorsieLet
     cb.dispatch();
     if (abbandona(cb))
         return false;
-    if (cb.irraggiungibili)
-        cb.irraggiungibili(messaggioIrraggiungibili(m, luoghi, uscita, nessuno || uscita));
+    if (cb.fuoriPortata)
+        cb.fuoriPortata(messaggioIrraggiungibili(m, luoghi, uscita, nessuno || uscita));
     return !abbandona(cb);
 }
 
