@@ -211,6 +211,7 @@ void TLista_F::FormActivate()
         }
     }
     SetButtons();
+    emit listaCambiata();
 }
 
 void TLista_F::IncludeBtnClick()
@@ -326,4 +327,5 @@ void TLista_F::aggiornaPartite()
         prodotto *= lotti;
     }
     m.NumCombinazioni = qint16(prodotto);
+    emit listaCambiata();
 }

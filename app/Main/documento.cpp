@@ -155,8 +155,10 @@ void TMain_F::aggiornaTitolo()
             setWindowTitle(m_titolo);
             return;
         }
-        setWindowTitle(m_titolo + QStringLiteral(" — ") + QFileInfo(file).fileName() +
-                       QStringLiteral("[*]"));
+        // Qt reads "[*]" as the place of the modified mark; doubled, it shows as written.
+        const QString nome = QFileInfo(file).fileName().replace(QStringLiteral("[*]"),
+                                                                QStringLiteral("[*][*]"));
+        setWindowTitle(m_titolo + QStringLiteral(" — ") + nome + QStringLiteral("[*]"));
         setWindowModified(m_documento->modificato());
     });
 }
