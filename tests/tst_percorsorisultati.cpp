@@ -1,6 +1,7 @@
 // What a search leaves to read and take along: the route's length beside the counts, the whole
 // route text reachable in the results, the route copied as text and printed as a pick sheet.
 #include "app/Comune/captionlabel.h"
+#include "app/Comune/preferenze.h"
 #include "support/ricercapronta.h"
 
 #include <QAction>
@@ -12,6 +13,7 @@
 #include <QPageSize>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -101,6 +103,8 @@ private slots:
     void lengthInWords();
     void pickSheet_data();
     void pickSheet();
+    void pdfOfferedWhereTheFilesAre_data();
+    void pdfOfferedWhereTheFilesAre();
     void pickSheetOnAnyPaper_data();
     void pickSheetOnAnyPaper();
     void namesShownAsWritten();
@@ -269,6 +273,45 @@ void TestPercorsoRisultati::pickSheet()
                       fields.at(3) == fields.at(4)); // square, and large enough to read
     }
     QVERIFY2(map, qPrintable(lines.join(u'\n')));
+}
+
+void TestPercorsoRisultati::pdfOfferedWhereTheFilesAre_data()
+{
+    QTest::addColumn<QString>("cartella"); // the folder the file dialogs remember, "" none
+    QTest::addColumn<bool>("caricato");    // a warehouse file loaded from "@"
+    QTest::newRow("no folder and no file: the dialog's own proposal") << "" << false;
+    QTest::newRow("the folder the file dialogs remember") << "@/altrove" << false;
+    QTest::newRow("the folder of the warehouse file loaded") << "" << true;
+}
+
+void TestPercorsoRisultati::pdfOfferedWhereTheFilesAre()
+{
+    QFETCH(QString, cartella);
+    QFETCH(bool, caricato);
+    QTemporaryDir dir;
+    const QString magazzino = dir.filePath(QStringLiteral("magazzino.mag"));
+    Programma p;
+    QSettings().clear(); // Qt's test folder, since the program was created
+    if (caricato) {
+        QFile f(magazzino);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[Magazzino]\r\n");
+        f.close();
+        p.main->caricaFile(magazzino);
+        QSettings().clear(); // the file's folder, not the one remembered with it
+    }
+    cartella.replace(u'@', dir.path());
+    if (!cartella.isEmpty())
+        ricordaCartella(cartella + QStringLiteral("/magazzino.mag"));
+    preparaRicerca(p, Magazzino, Carrello, Uscita);
+    clickRicerca(p);
+    chooseFromPopup(p, "StampaPercorso1"); // the dialog is cancelled
+    const QString atteso = caricato            ? dir.path()
+                           : cartella.isEmpty() ? QString()
+                                                : cartella;
+    QCOMPARE(p.dialogs.pdfOffers,
+             QStringList{atteso.isEmpty() ? QString()
+                                          : atteso + QStringLiteral("/Percorso di prelievo.pdf")});
 }
 
 void TestPercorsoRisultati::pickSheetOnAnyPaper_data()

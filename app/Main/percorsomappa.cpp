@@ -7,8 +7,10 @@
 #include "app/Comune/captionlabel.h"
 #include "app/Comune/colori.h"
 #include "app/Comune/errorreport.h"
+#include "app/Comune/preferenze.h"
 #include "app/Comune/stringgrid.h"
 #include "app/Main/mapdelegate.h"
+#include "app/Main/documento.h"
 #include "app/Main/mapfit.h"
 #include "app/Main/picksheet.h"
 #include "app/Main/routeoverlay.h"
@@ -16,6 +18,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPrinter>
 #include <QScrollBar>
@@ -104,6 +108,21 @@ void TMain_F::CopiaPercorso1Click()
         QGuiApplication::clipboard()->setText(routeClipboardText(*m_percorso));
 }
 
+void TMain_F::proponiPdf(QPrinter& printer) const
+{
+    // The PDF the print dialog offers goes where the warehouse files are, not into the folder
+    // the program happened to be started from.
+    QString cartella = ultimaCartella();
+    if (cartella.isEmpty() && !m_documento->file().isEmpty())
+        cartella = QFileInfo(m_documento->file()).absolutePath();
+    if (cartella.isEmpty())
+        return; // the dialog's own proposal
+    // Naming a PDF file makes the printer a PDF one: the printer the dialog preselects stays.
+    const QPrinter::OutputFormat formato = printer.outputFormat();
+    printer.setOutputFileName(QDir(cartella).filePath(printer.docName() + QStringLiteral(".pdf")));
+    printer.setOutputFormat(formato);
+}
+
 void TMain_F::StampaPercorso1Click()
 {
     if (!m_percorso)
@@ -112,6 +131,7 @@ void TMain_F::StampaPercorso1Click()
     printer.setDocName(QStringLiteral("Percorso di prelievo"));
     printer.setPageSize(QPageSize(QPageSize::A4));
     printer.setPageOrientation(QPageLayout::Portrait);
+    proponiPdf(printer);
     if (!Dialogs::current().print(this, printer))
         return;
     const PickSheet sheet{*m_percorso, QDate::currentDate(), immagineMappa()};

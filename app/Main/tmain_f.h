@@ -12,6 +12,7 @@ class Documento;
 class QImage;
 class QKeyEvent;
 class QMenu;
+class QPrinter;
 class QTimer;
 class RouteOverlay;
 class StringGrid;
@@ -139,6 +140,7 @@ private:
     void mostraPercorso();
     void cancellaPercorso();
     void avanzaPercorso(); // after every tick of the walk
+    void proponiPdf(QPrinter& printer) const; // the PDF file the print dialog offers
 
     std::unique_ptr<Ui::TMain_F> ui;
     QMenu* PopupMenu1;
