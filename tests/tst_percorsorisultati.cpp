@@ -2,12 +2,14 @@
 // route text reachable in the results, the route copied as text and printed as a pick sheet.
 #include "app/Comune/captionlabel.h"
 #include "app/Comune/preferenze.h"
+#include "app/Comune/stringgrid.h"
 #include "support/ricercapronta.h"
 
 #include <QAction>
 #include <QClipboard>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QHelpEvent>
 #include <QMenu>
 #include <QPageSize>
@@ -108,6 +110,8 @@ private slots:
     void pickSheetOnAnyPaper_data();
     void pickSheetOnAnyPaper();
     void namesShownAsWritten();
+    void tooltipsFitOnTheScreen_data();
+    void tooltipsFitOnTheScreen();
 };
 
 void TestPercorsoRisultati::tenStopsLengthStaysVisible()
@@ -408,6 +412,68 @@ void TestPercorsoRisultati::namesShownAsWritten()
     QHelpEvent rest(QEvent::ToolTip, QPoint(5, 5), route->mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(route, &rest); // the mouse resting on the red text
     QCOMPARE(tooltipShown(QToolTip::text()), expected);
+}
+
+void TestPercorsoRisultati::tooltipsFitOnTheScreen_data()
+{
+    QTest::addColumn<QString>("cella"); // the text of map cell (7, 5); "" rests on the results
+    QTest::newRow("the route of ten stops with the longest names") << QString();
+    QTest::newRow("a cell with a name of 250 letters without a blank")
+        << QString(250, u'X') + QStringLiteral(",pta 1 5 Kg.");
+    QTest::newRow("a cell with a long name of words") << nomeLungo(1) + QStringLiteral(",pta 1");
+    QTest::newRow("a cell with a long name that looks like markup") << nomeLungo(3);
+}
+
+void TestPercorsoRisultati::tooltipsFitOnTheScreen()
+{
+    QFETCH(QString, cella);
+    Programma p;
+    QString atteso = cella;
+    QWidget* sotto = p.grid()->viewport();
+    QPoint at = p.cellCentre(7, 5);
+    if (cella.isEmpty()) {
+        QList<QByteArray> nomi;
+        QList<Scorta> scorte;
+        for (int i = 1; i <= 10; ++i)
+            nomi.append(nomeLungo(i).toUtf8());
+        for (int i = 0; i < 10; ++i)
+            scorte.append({nomi.at(i).constData(), i + 1, 1, i + 2, 5});
+        preparaRicerca(p, scorte, {1, 1}, {12, 1});
+        clickRicerca(p);
+        chooseFromPopup(p, "CopiaPercorso1");
+        atteso = QGuiApplication::clipboard()->text();
+        sotto = p.main->findChild<CaptionLabel*>(QStringLiteral("Label1"));
+        at = QPoint(5, 5);
+    } else {
+        p.grid()->setCell(7, 5, cella);
+    }
+    QToolTip::hideText();
+    QHelpEvent rest(QEvent::ToolTip, at, sotto->mapToGlobal(at));
+    QApplication::sendEvent(sotto, &rest);
+
+    QLabel* tip = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->inherits("QTipLabel") && w->isVisible())
+            tip = qobject_cast<QLabel*>(w);
+    }
+    QVERIFY(tip);
+    // The whole text, on the screen, every line of it filled: no room left empty below.
+    QCOMPARE(senzaSpazi(tooltipShown(tip->text())), senzaSpazi(atteso));
+    const QRect schermo = tip->screen()->availableGeometry();
+    QVERIFY2(schermo.contains(tip->geometry()),
+             qPrintable(QStringLiteral("%1 x %2 at %3, %4")
+                            .arg(tip->width())
+                            .arg(tip->height())
+                            .arg(tip->x())
+                            .arg(tip->y())));
+    const int righe = int(tooltipShown(tip->text()).count(u'\n')) + 1;
+    QVERIFY2(tip->height() < (righe + 2) * tip->fontMetrics().lineSpacing(),
+             qPrintable(QStringLiteral("%1 lines in %2 pixels").arg(righe).arg(tip->height())));
+    // A cell's text needs no more than the usual width; lines of a few words stay whole.
+    if (!cella.isEmpty())
+        QVERIFY(tip->width() < 70 * tip->fontMetrics().averageCharWidth());
+    else
+        QVERIFY(tip->text().contains(QStringLiteral("Lunghezza: 11 case")));
 }
 
 QTEST_MAIN(TestPercorsoRisultati)

@@ -9,6 +9,7 @@
 #include "app/Comune/errorreport.h"
 #include "app/Comune/preferenze.h"
 #include "app/Comune/stringgrid.h"
+#include "app/Comune/tooltiptext.h"
 #include "app/Main/mapdelegate.h"
 #include "app/Main/documento.h"
 #include "app/Main/mapfit.h"
@@ -52,7 +53,7 @@ void TMain_F::mostraPercorso()
     m_tracciato->showPath(routePath(*m_percorso));
     ui->Label3->setCaption(routeSummary(*m_percorso));
     ui->ScrollLabel1->verticalScrollBar()->setValue(0); // the route text from its first line
-    ui->GroupBox1->setToolTip(plainToolTip(routeClipboardText(*m_percorso).trimmed()));
+    ui->GroupBox1->setToolTip(fittedToolTip(routeClipboardText(*m_percorso).trimmed(), screen()));
     ui->CopiaPercorso1->setEnabled(true);
     ui->StampaPercorso1->setEnabled(true);
 }
