@@ -286,7 +286,7 @@ void TestDocumento::questionBeforeChangesAreLost_data()
     row("Ctrl+Q, Annulla", "ctrl-q", true, A, false, false);
     row("Cancel in the search, nothing changed: at once", "ricerca", false, A, true, false);
     row("Cancel in the search, Non salvare", "ricerca", true, N, true, false);
-    row("Cancel in the search, Annulla: the search goes on", "ricerca", true, A, false, false);
+    row("Cancel in the search, Annulla: the search ends there", "ricerca", true, A, false, false);
     row("Azzera, nothing changed: at once", "azzera", false, A, true, false);
     row("Azzera, Salva", "azzera", true, S, true, true);
     row("Azzera, Non salvare", "azzera", true, N, true, false);
@@ -337,8 +337,10 @@ void TestDocumento::questionBeforeChangesAreLost()
         p.dialogs.answers.enqueue(MessageButton::Cancel);
         QTest::mouseClick(p.button("Ricerca"), Qt::LeftButton);
         happened = quitRequested();
-        if (!happened) // kept running: the search went on, and its walk ends as usual
-            QTRY_VERIFY_WITH_TIMEOUT(p.button("Ricerca")->isEnabled(), 15000);
+        if (!happened) { // kept running: the search ended at the message, and nothing walks
+            QVERIFY(p.button("Ricerca")->isEnabled());
+            QCOMPARE(p.dialogs.messages.size(), 1);
+        }
     } else if (action == u"azzera") {
         p.action("Azzera1")->trigger();
         happened = p.m().ColUscita == 0;

@@ -107,7 +107,8 @@ private:
     void posizionaMarcatore(Marcatore marcatore);
 
     // Route search and playback (ricercaclick.cpp, riproduzione.cpp)
-    bool chiediOkAnnulla(const QString& testo, MessageType tipo); // Cancel ends the program
+    // OK (true) or Cancel, which ends the program, or the search when the program goes on
+    bool chiediOkAnnulla(const QString& testo, MessageType tipo);
     // "&Ricerca" and "&Chiudi" usable again, no search running. After a search whose warehouse
     // was reset or replaced meanwhile (altroMagazzino), "&Ricerca" only where the guidance of
     // the warehouse now on screen enables it.
