@@ -206,7 +206,8 @@ void TestRicercaClick::cancelKeptRunningEndsTheSearch()
     QCOMPARE(p.dialogs.messages.size(), annullaAl);
     QCOMPARE(p.dialogs.messages.last().type,
              passoPasso ? MessageType::Information : MessageType::Error);
-    QCOMPARE(p.dialogs.savePrompts, QStringList{QStringLiteral("Salvare le modifiche al magazzino?")});
+    QCOMPARE(p.dialogs.savePrompts,
+             QStringList{QStringLiteral("Salvare le modifiche al magazzino?")});
     QVERIFY(!quitRequested());
     QVERIFY(p.main->isWindowModified());
     // What was measured up to there: the counts, and the shortest route so far in red, drawn and

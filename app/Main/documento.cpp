@@ -157,8 +157,8 @@ void TMain_F::aggiornaTitolo()
             return;
         }
         // Qt reads "[*]" as the place of the modified mark; doubled, it shows as written.
-        const QString nome = QFileInfo(file).fileName().replace(QStringLiteral("[*]"),
-                                                                QStringLiteral("[*][*]"));
+        const QString nome =
+            QFileInfo(file).fileName().replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
         setWindowTitle(m_titolo + QStringLiteral(" — ") + nome + QStringLiteral("[*]"));
         setWindowModified(m_documento->modificato());
     });

@@ -93,11 +93,11 @@ struct RisultatoRicerca
 // first stop. Every route is measured; the best is the first strictly shortest one of length
 // above 0, measured by lot combination first and order rank within it, starting from 30000.
 // A combination that needs a lot no location bears is reported through lottoMancante and no
-// route of it is measured. A search that ends Interrotta leaves all of this as the search would
-// if the route of the step message cancelled (Percorso then holds its order), or the lot
-// combination of the lot message cancelled, had been its last one. Pending events are dispatched at least every 10 milliseconds and
+// route of it is measured. Pending events are dispatched at least every 10 milliseconds and
 // before every message; the trolley, the exit, the stops' cells and the step-by-step mode are
 // read again after every dispatch and message, the pick list at every lot combination. The
 // routes are measured with the widest instructions the CPU has (see core/search/misura.h);
-// every code path gives the same results.
+// every code path gives the same results. A search that ends Interrotta leaves all of this as
+// the search would if the route of the step message cancelled (Percorso then holds its order),
+// or the lot combination of the lot message cancelled, had been its last one.
 RisultatoRicerca cercaPercorso(Modello& m, const RicercaCallbacks& cb);
