@@ -9,15 +9,15 @@
 #include <QClipboard>
 #include <QGroupBox>
 #include <QGuiApplication>
-#include <QLabel>
 #include <QHelpEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QPageSize>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QSettings>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolTip>
@@ -265,18 +265,22 @@ void TestPercorsoRisultati::pickSheet()
     }
     QVERIFY(text.indexOf(QStringLiteral("Lunghezza: 30 case, 3 tappe"), at) > at);
 
-    // The map's picture is in the sheet.
+    // The map is drawn on the page, not pasted in as a picture: the file holds no image, and
+    // the cells' texts are in its text as the map shows them, the numbered row and column too.
     QProcess images;
     images.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), file});
     QVERIFY(images.waitForFinished(30000));
-    const QStringList lines = QString::fromUtf8(images.readAllStandardOutput()).split(u'\n');
-    bool map = false;
-    for (const QString& line : lines.mid(2)) {
-        const QStringList fields = line.simplified().split(u' ');
-        map = map || (fields.size() > 4 && fields.at(3).toInt() >= 500 &&
-                      fields.at(3) == fields.at(4)); // square, and large enough to read
-    }
-    QVERIFY2(map, qPrintable(lines.join(u'\n')));
+    const QStringList lines =
+        QString::fromUtf8(images.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    QVERIFY2(lines.size() == 2, qPrintable(lines.join(u'\n'))); // the list's header alone
+    const QList<PaginaPdf> pages = pdfWords(file);
+    QCOMPARE(pages.size(), 1);
+    QStringList words;
+    for (const auto& [box, word] : pages.constFirst().words)
+        words << word;
+    for (const char* cell : {"M4,pta", "Dadi,pta", "Carrello", "Uscita"})
+        QVERIFY2(words.contains(QString::fromUtf8(cell)), qPrintable(words.join(u' ')));
+    QCOMPARE(words.count(QStringLiteral("20")), 2);
 }
 
 void TestPercorsoRisultati::pdfOfferedWhereTheFilesAre_data()
@@ -310,9 +314,7 @@ void TestPercorsoRisultati::pdfOfferedWhereTheFilesAre()
     preparaRicerca(p, Magazzino, Carrello, Uscita);
     clickRicerca(p);
     chooseFromPopup(p, "StampaPercorso1"); // the dialog is cancelled
-    const QString atteso = caricato            ? dir.path()
-                           : cartella.isEmpty() ? QString()
-                                                : cartella;
+    const QString atteso = caricato ? dir.path() : cartella.isEmpty() ? QString() : cartella;
     QCOMPARE(p.dialogs.pdfOffers,
              QStringList{atteso.isEmpty() ? QString()
                                           : atteso + QStringLiteral("/Percorso di prelievo.pdf")});
@@ -382,9 +384,9 @@ void TestPercorsoRisultati::pickSheetOnAnyPaper()
                                         .arg(word, page.words.at(j).second)));
             }
         }
-        const bool table = words.contains(QStringLiteral("rame")) ||
-                           words.contains(QStringLiteral("fine10")) ||
-                           words.filter(QStringLiteral("XXXX")).size() > 0;
+        // A page holds rows of the table when it holds the end of a name: the map's cells
+        // show the beginnings of the same names, cut short.
+        const bool table = !words.filter(QRegularExpression(QStringLiteral("fine\\d+$"))).isEmpty();
         if (table) {
             for (const char* title :
                  {"Fatto", "N.", "Articolo", "Partita", "Riga", "Colonna", "Kg"})
@@ -460,12 +462,11 @@ void TestPercorsoRisultati::tooltipsFitOnTheScreen()
     // The whole text, on the screen, every line of it filled: no room left empty below.
     QCOMPARE(senzaSpazi(tooltipShown(tip->text())), senzaSpazi(atteso));
     const QRect schermo = tip->screen()->availableGeometry();
-    QVERIFY2(schermo.contains(tip->geometry()),
-             qPrintable(QStringLiteral("%1 x %2 at %3, %4")
-                            .arg(tip->width())
-                            .arg(tip->height())
-                            .arg(tip->x())
-                            .arg(tip->y())));
+    QVERIFY2(schermo.contains(tip->geometry()), qPrintable(QStringLiteral("%1 x %2 at %3, %4")
+                                                               .arg(tip->width())
+                                                               .arg(tip->height())
+                                                               .arg(tip->x())
+                                                               .arg(tip->y())));
     const int righe = int(tooltipShown(tip->text()).count(u'\n')) + 1;
     QVERIFY2(tip->height() < (righe + 2) * tip->fontMetrics().lineSpacing(),
              qPrintable(QStringLiteral("%1 lines in %2 pixels").arg(righe).arg(tip->height())));

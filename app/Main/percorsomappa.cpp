@@ -10,26 +10,20 @@
 #include "app/Comune/preferenze.h"
 #include "app/Comune/stringgrid.h"
 #include "app/Comune/tooltiptext.h"
-#include "app/Main/mapdelegate.h"
 #include "app/Main/documento.h"
 #include "app/Main/mapfit.h"
 #include "app/Main/picksheet.h"
+#include "app/Main/printedmap.h"
 #include "app/Main/routeoverlay.h"
 #include "core/model/modello.h"
 
-#include <QApplication>
 #include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPrinter>
 #include <QScrollBar>
-#include <QStyle>
 #include <QTimer>
-
-namespace {
-constexpr int CellaStampa = 48; // cell size of the printed map
-}
 
 void TMain_F::setupPercorso()
 {
@@ -77,30 +71,18 @@ void TMain_F::avanzaPercorso()
     m_tracciato->setWalked(Timer1->isActive() ? m_tracciato->walked() + 1 : 0);
 }
 
-QImage TMain_F::immagineMappa() const
+PrintedMap TMain_F::mappaStampata() const
 {
-    // Drawn afresh, at a size that reads well on paper whatever the window's size, and in a
-    // light palette, since paper is light: the cells as the map shows them, and the route.
-    StringGrid copia;
-    copia.setAttribute(Qt::WA_DontShowOnScreen);
-    copia.setPalette(QApplication::style()->standardPalette());
-    copia.setFont(ui->StGr->font());
-    copia.setFrameShape(QFrame::NoFrame);
-    copia.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    copia.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    copia.setColCount(ui->StGr->colCount());
-    copia.setRowCount(ui->StGr->rowCount());
-    copia.setItemDelegate(new MapDelegate(&copia));
-    for (int r = 0; r < copia.rowCount(); ++r) {
-        for (int c = 0; c < copia.colCount(); ++c)
-            copia.setCell(c, r, ui->StGr->cell(c, r));
+    PrintedMap mappa;
+    for (int r = 0; r < ui->StGr->rowCount(); ++r) {
+        QStringList riga;
+        for (int c = 0; c < ui->StGr->colCount(); ++c)
+            riga << ui->StGr->cell(c, r);
+        mappa.rows << riga;
     }
-    new MapFitter(&copia);
-    auto* tracciato = new RouteOverlay(&copia);
-    tracciato->showPath(m_tracciato->path());
-    copia.resize(MapCells * CellaStampa + 1, MapCells * CellaStampa + 1);
-    copia.show();
-    return copia.grab().toImage();
+    mappa.path = m_tracciato->path();
+    mappa.font = ui->StGr->font();
+    return mappa;
 }
 
 void TMain_F::CopiaPercorso1Click()
@@ -135,7 +117,7 @@ void TMain_F::StampaPercorso1Click()
     proponiPdf(printer);
     if (!Dialogs::current().print(this, printer))
         return;
-    const PickSheet sheet{*m_percorso, QDate::currentDate(), immagineMappa()};
+    const PickSheet sheet{*m_percorso, QDate::currentDate(), mappaStampata()};
     if (!printPickSheet(printer, sheet)) {
         const QString where =
             printer.outputFormat() == QPrinter::PdfFormat

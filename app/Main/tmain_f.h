@@ -9,11 +9,11 @@
 #include <optional>
 
 class Documento;
-class QImage;
 class QKeyEvent;
 class QMenu;
 class QPrinter;
 class QTimer;
+struct PrintedMap;
 class RouteOverlay;
 class StringGrid;
 struct Modello;
@@ -84,7 +84,7 @@ public:
     // The route the last search took: drawn on the map, copied, printed (percorsomappa.cpp)
     void CopiaPercorso1Click();
     void StampaPercorso1Click();
-    QImage immagineMappa() const; // the map's cells with the route drawn over them
+    PrintedMap mappaStampata() const; // the map's cells with the route drawn over them
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -140,7 +140,7 @@ private:
     void setupPercorso();
     void mostraPercorso();
     void cancellaPercorso();
-    void avanzaPercorso(); // after every tick of the walk
+    void avanzaPercorso();                    // after every tick of the walk
     void proponiPdf(QPrinter& printer) const; // the PDF file the print dialog offers
 
     std::unique_ptr<Ui::TMain_F> ui;
