@@ -92,6 +92,24 @@ QString nomeLungo(int i)
     return start.left(255 - end.size()) + end;
 }
 
+// Ten stops in a row, visited from left to right, with the longest names there are: searched.
+// Returns the names in visiting order.
+QStringList cercaNomiLunghi(Programma& p)
+{
+    QList<QByteArray> nomi;
+    QList<Scorta> scorte;
+    for (int i = 1; i <= 10; ++i)
+        nomi.append(nomeLungo(i).toUtf8());
+    for (int i = 0; i < 10; ++i)
+        scorte.append({nomi.at(i).constData(), i + 1, 1, i + 2, 5});
+    preparaRicerca(p, scorte, {1, 1}, {12, 1});
+    clickRicerca(p);
+    QStringList testi;
+    for (const QByteArray& nome : nomi)
+        testi << QString::fromUtf8(nome);
+    return testi;
+}
+
 } // namespace
 
 class TestPercorsoRisultati : public QObject
@@ -336,18 +354,10 @@ void TestPercorsoRisultati::pickSheetOnAnyPaper()
 {
     QFETCH(QPageSize, paper);
     QFETCH(QPageLayout::Orientation, orientation);
-    // Ten stops in a row, visited from left to right, with the longest names there are.
-    QList<QByteArray> nomi;
-    QList<Scorta> scorte;
-    for (int i = 1; i <= 10; ++i)
-        nomi.append(nomeLungo(i).toUtf8());
-    for (int i = 0; i < 10; ++i)
-        scorte.append({nomi.at(i).constData(), i + 1, 1, i + 2, 5});
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("foglio.pdf"));
     Programma p;
-    preparaRicerca(p, scorte, {1, 1}, {12, 1});
-    clickRicerca(p);
+    const QStringList nomi = cercaNomiLunghi(p);
     p.dialogs.paper = paper;
     p.dialogs.orientation = orientation;
     p.dialogs.pdfs.enqueue(file);
@@ -357,9 +367,9 @@ void TestPercorsoRisultati::pickSheetOnAnyPaper()
     // Every name whole, in visiting order, as written; then the length.
     const QString text = senzaSpazi(pdfText(file, {}));
     qsizetype at = 0;
-    for (const QByteArray& nome : nomi) {
-        const qsizetype found = text.indexOf(senzaSpazi(QString::fromUtf8(nome)), at);
-        QVERIFY2(found >= at, qPrintable(QString::fromUtf8(nome) + u'\n' + text));
+    for (const QString& nome : nomi) {
+        const qsizetype found = text.indexOf(senzaSpazi(nome), at);
+        QVERIFY2(found >= at, qPrintable(nome + u'\n' + text));
         at = found + 1;
     }
     QVERIFY(text.indexOf(QStringLiteral("Lunghezza:11case,10tappe"), at) > at);
@@ -434,14 +444,7 @@ void TestPercorsoRisultati::tooltipsFitOnTheScreen()
     QWidget* sotto = p.grid()->viewport();
     QPoint at = p.cellCentre(7, 5);
     if (cella.isEmpty()) {
-        QList<QByteArray> nomi;
-        QList<Scorta> scorte;
-        for (int i = 1; i <= 10; ++i)
-            nomi.append(nomeLungo(i).toUtf8());
-        for (int i = 0; i < 10; ++i)
-            scorte.append({nomi.at(i).constData(), i + 1, 1, i + 2, 5});
-        preparaRicerca(p, scorte, {1, 1}, {12, 1});
-        clickRicerca(p);
+        cercaNomiLunghi(p);
         chooseFromPopup(p, "CopiaPercorso1");
         atteso = QGuiApplication::clipboard()->text();
         sotto = p.main->findChild<CaptionLabel*>(QStringLiteral("Label1"));
