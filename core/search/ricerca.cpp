@@ -366,25 +366,17 @@ bool Ricerca::codaPassoPasso(unsigned liberi)
         if (passo) {
             // The step message shows the best length before this route is compared.
             const ShortString messaggio = testo + QStringLiteral(" Minimo=") + intToStr(migliore);
-            if (!cb.messaggioPasso || !cb.messaggioPasso(messaggio)) {
-                if (cb.abbandona && cb.abbandona())
-                    return false;
-                // The route the message showed was measured: the search ends after it.
-                annullata = true;
-                for (int l = 0; l < n; ++l)
-                    m.Percorso[l + 1] = tappe[std::size_t(l)];
-                if (migliora) {
-                    prendi(ordine.data(), lunghezza);
-                    pendente = false;
-                    if (cb.miglioramento)
-                        cb.miglioramento(testo);
-                }
-                return false;
-            }
+            annullata = !cb.messaggioPasso || !cb.messaggioPasso(messaggio);
             luoghiValidi = false;
             if (cb.abbandona && cb.abbandona())
                 return false;
-            rileggi();
+            if (annullata) {
+                // The route the message showed was measured: the search ends after it.
+                for (int l = 0; l < n; ++l)
+                    m.Percorso[l + 1] = tappe[std::size_t(l)];
+            } else {
+                rileggi();
+            }
         }
         if (migliora) {
             prendi(ordine.data(), lunghezza);
@@ -392,6 +384,8 @@ bool Ricerca::codaPassoPasso(unsigned liberi)
             if (cb.miglioramento)
                 cb.miglioramento(testo);
         }
+        if (annullata)
+            return false;
     }
     rotteDaControllo = 0;
     return true;
