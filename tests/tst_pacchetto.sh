@@ -89,12 +89,12 @@ while IFS= read -r option; do
 done <<<"$options"
 for code in 0 1 2; do
     check "the manual page gives exit status $code" \
-        bash -c "sed -n '/^EXIT STATUS/,/^[A-Z]/p' '$rendered' | grep -qE '^ +$code\$'"
+        bash -c "sed -n '/^EXIT STATUS/,/^[A-Z]/p' '$rendered' | grep -qE '^ +$code( |\$)'"
 done
 
 # lintian: no error, no warning. An override says why on the line before it.
 check "lintian reports no error and no warning" \
-    lintian --fail-on error,warning --suppress-tags running-with-root-privileges "$deb"
+    lintian --fail-on error,warning "$deb"
 for overrides in "$src"/debian/*lintian-overrides; do
     [ -e "$overrides" ] || continue
     check "every override in $(basename "$overrides") has its reason" awk '
