@@ -86,8 +86,8 @@ void TestSchermo::choice_data()
     QTest::addColumn<QByteArray>("chosen"); // what QT_QPA_PLATFORM becomes; empty: unchanged
     QTest::addColumn<QString>("asked");     // the servers asked, in order, each once at most
 
-    QTest::newRow("nothing answers") << QByteArray() << false << false << false << QByteArray()
-                                     << "x11 wayland";
+    QTest::newRow("nothing answers")
+        << QByteArray() << false << false << false << QByteArray() << "x11 wayland";
     QTest::newRow("X alone answers: xcb, whatever Qt would pick")
         << QByteArray() << true << false << true << QByteArray("xcb") << "x11 wayland";
     QTest::newRow("Wayland alone answers: wayland, not Qt's xcb")
@@ -100,17 +100,16 @@ void TestSchermo::choice_data()
         << QByteArray("vnc:size=800x600") << false << false << true << QByteArray() << "";
     QTest::newRow("xcb with X gone: not Wayland instead")
         << QByteArray("xcb") << false << true << false << QByteArray() << "x11";
-    QTest::newRow("xcb with options") << QByteArray("xcb:nograb") << true << false << true
-                                      << QByteArray() << "x11";
+    QTest::newRow("xcb with options")
+        << QByteArray("xcb:nograb") << true << false << true << QByteArray() << "x11";
     QTest::newRow("wayland-egl is a Wayland one")
         << QByteArray("wayland-egl") << false << true << true << QByteArray() << "wayland";
     QTest::newRow("wayland;xcb: Qt falls back to X")
         << QByteArray("wayland;xcb") << true << false << true << QByteArray() << "wayland x11";
     QTest::newRow("wayland;xcb, both gone")
         << QByteArray("wayland;xcb") << false << false << false << QByteArray() << "wayland x11";
-    QTest::newRow("wayland;wayland-egl asks once")
-        << QByteArray("wayland;wayland-egl") << false << false << false << QByteArray()
-        << "wayland";
+    QTest::newRow("wayland;wayland-egl asks once") << QByteArray("wayland;wayland-egl") << false
+                                                   << false << false << QByteArray() << "wayland";
     QTest::newRow("empty entries are skipped")
         << QByteArray(";;xcb") << true << false << true << QByteArray() << "x11";
     QTest::newRow("xcb gone, then one that needs no server")
@@ -221,8 +220,8 @@ void TestSchermo::noDisplay_data()
     QTest::newRow("both gone, a file to open")
         << QStringList{"DISPLAY=" + gone, "WAYLAND_DISPLAY=wayland-gone", "XDG_RUNTIME_DIR=@"}
         << QStringList{"@/magazzino.mag"} << 1;
-    QTest::newRow("xcb named, X gone") << QStringList{"QT_QPA_PLATFORM=xcb", "DISPLAY=" + gone}
-                                       << none << 1;
+    QTest::newRow("xcb named, X gone")
+        << QStringList{"QT_QPA_PLATFORM=xcb", "DISPLAY=" + gone} << none << 1;
     QTest::newRow("--version needs no display") << none << QStringList{"--version"} << 0;
 }
 

@@ -90,7 +90,7 @@ SceltaSchermo scegliSchermo(const QByteArray& piattaforme, const ServerGrafici& 
         const QByteArray nome = voce.split(':').constFirst();
         if (nome.isEmpty())
             continue;
-        const bool raggiunta = nome == "xcb"              ? haX11()
+        const bool raggiunta = nome == "xcb"                ? haX11()
                                : nome.startsWith("wayland") ? haWayland()
                                                             : true; // offscreen, vnc, eglfs...
         if (raggiunta)
