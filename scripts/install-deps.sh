@@ -22,7 +22,7 @@ for option in "$@"; do
         # scripts/fuzz.sh: libFuzzer comes with clang's runtime libraries.
         --with-fuzz) packages+=(clang libclang-rt-14-dev) ;;
         # make deb: Debian's packaging tools, and what checks the package.
-        --with-deb) packages+=(dpkg-dev debhelper lintian appstream desktop-file-utils man-db) ;;
+        --with-deb) packages+=(build-essential dpkg-dev debhelper lintian appstream desktop-file-utils man-db) ;;
         *) echo "Unknown option: $option" >&2 && exit 2 ;;
     esac
 done
