@@ -64,7 +64,8 @@ through_sudo() {
         sudo "${sudo_env[@]}" apt-get "$@" || status=$?
     else
         # No question either way: -y answers apt's, dpkg's options keep changed configuration
-        # files without asking, and with no input debconf takes its defaults.
+        # files without asking, and no input reaches them. (debconf would still ask on the
+        # terminal, but none of these packages asks anything when newly installed.)
         sudo apt-get -o Dpkg::Options::=--force-confdef -o Dpkg::Options::=--force-confold \
             "$@" </dev/null || status=$?
     fi
