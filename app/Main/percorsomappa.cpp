@@ -21,10 +21,18 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
+#include <algorithm>
 
 namespace {
-constexpr int CellaStampa = 48; // cell size of the printed map
+constexpr int CellaStampa = 48; // cell size of the printed map of a 20 × 20 floor
+
+// The printed map's cell: a larger floor takes about the room of a 20 × 20 one, in cells no
+// smaller than the map's least ones.
+int cellaStampa(int colonne, int righe)
+{
+    return std::max(MinMapCell, MapCells * CellaStampa / std::max({colonne, righe, 1}));
 }
+} // namespace
 
 void TMain_F::setupPercorso()
 {
@@ -93,9 +101,11 @@ QImage TMain_F::immagineMappa() const
     new MapFitter(&copia);
     auto* tracciato = new RouteOverlay(&copia);
     tracciato->showPath(m_tracciato->path());
-    copia.resize(MapCells * CellaStampa + 1, MapCells * CellaStampa + 1);
+    const int cella = cellaStampa(copia.colCount(), copia.rowCount());
+    const QSize celle(copia.colCount() * cella + 1, copia.rowCount() * cella + 1);
+    copia.resize(celle); // a narrow floor's grid keeps the map's least size: only its cells count
     copia.show();
-    return copia.grab().toImage();
+    return copia.grab(QRect(QPoint(0, 0), celle)).toImage();
 }
 
 void TMain_F::CopiaPercorso1Click()

@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+class QPainter;
 class StringGrid;
 
 // Draws a route over the map: a line from the trolley through the cells the playback walks to
@@ -38,6 +39,7 @@ protected:
 private:
     QPointF centre(QPoint cell) const; // in the grid's viewport, also for cells off the grid
     double cellSize() const;
+    void clipHeaders(QPainter& painter) const;
     void follow(); // lies exactly over the viewport
 
     StringGrid* m_grid;
