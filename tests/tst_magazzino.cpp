@@ -275,17 +275,21 @@ void TestMagazzino::sizeAndLocationKeysWrittenOnlyWhenNeeded()
     for (int i = 13; i <= 30; ++i)
         m.Locazioni[i]->Articolo = QString();
     m.Locazioni[11]->Articolo = QString();
+    // Keys no load reads, written by hand, are kept.
+    QVERIFY(WritePrivateProfileString("Magazzino", "Articolo013", "a mano", nome));
+    QVERIFY(WritePrivateProfileString("Magazzino", "Articolo13b", "a mano", nome));
     {
         ProfileFile file(nome);
         salvaMagazzino(m, lista.mid(0, 10), file);
         QVERIFY(file.commit());
     }
     bytes = fileBytes(nome);
-    for (const char* gone : {"Righe", "Colonne", "Articolo11", "Pta11", "Articolo13", "Qta30",
+    for (const char* gone : {"Righe", "Colonne", "Articolo11=", "Pta11=", "Articolo13=", "Qta30=",
                              "ListaPrelievo10", "PartiteListaPrelievo11"})
         QVERIFY2(!bytes.contains(gone), gone);
     QVERIFY(bytes.contains("\r\nArticolo12=A12\r\n"));
     QVERIFY(bytes.contains("\r\nListaPrelievo9=A10\r\n"));
+    QVERIFY(bytes.contains("\r\nArticolo013=a mano\r\nArticolo13b=a mano\r\n"));
 }
 
 void TestMagazzino::fileOfTenLocationsLoadsAlikeIntoALargerWarehouse()

@@ -39,13 +39,13 @@ void scriviPianta(const Pianta& pianta, ProfileFile& file)
     file.setValue(Sezione, QString::fromLatin1(ChiaveColonne), intToStr(pianta.colonne()));
 }
 
-// Every location number a warehouse can have is looked at, so that the keys of locations a
-// larger warehouse saved earlier into the same file go as well.
+// The keys of the locations past the records go as well, up to the last location number a
+// warehouse can have: a larger warehouse may have been saved into the same file before.
 void scriviLocazioni(const Modello& m, ProfileFile& file)
 {
     static const char* const Campi[] = {"Articolo", "Pta", "Riga", "Col", "Qta"};
-    for (int i = 1; i <= MaxLocazioni; ++i) {
-        const TLocazione* l = i <= m.numLocazioni() ? m.Locazioni[i].get() : nullptr;
+    for (int i = 1; i <= m.numLocazioni(); ++i) {
+        const TLocazione* l = m.Locazioni[i].get();
         if (!l || l->Articolo.isEmpty()) {
             for (const char* campo : Campi)
                 file.remove(Sezione, chiave(campo, i));
@@ -57,6 +57,9 @@ void scriviLocazioni(const Modello& m, ProfileFile& file)
         file.setValue(Sezione, chiave("Col", i), intToStr(l->Col));
         file.setValue(Sezione, chiave("Qta", i), intToStr(l->Qta));
     }
+    for (const char* campo : Campi)
+        file.removeNumbered(Sezione, QString::fromLatin1(campo), m.numLocazioni() + 1,
+                            MaxLocazioni);
 }
 
 // Positions 0 to the list's length - 1 are written, the rest up to the last one a load reads
@@ -64,8 +67,10 @@ void scriviLocazioni(const Modello& m, ProfileFile& file)
 // at most one entry per location record, and so one lot count for each entry.
 void scriviListaPrelievo(const Modello& m, const QStringList& lista, ProfileFile& file)
 {
-    for (int k = 0; k < MaxLocazioni; ++k) {
-        if (k < lista.size() && k < m.PartiteLista.size()) {
+    const int scritte = int(qMin(lista.size(), qsizetype(m.PartiteLista.size())));
+    const int fine = qMax(scritte, int(NumLocazioni));
+    for (int k = 0; k < fine; ++k) {
+        if (k < scritte) {
             file.setValue(Sezione, chiave("ListaPrelievo", k), lista.at(k));
             file.setValue(Sezione, chiave("PartiteListaPrelievo", k),
                           intToStr(m.PartiteLista[k + 1]));
@@ -74,6 +79,8 @@ void scriviListaPrelievo(const Modello& m, const QStringList& lista, ProfileFile
             file.remove(Sezione, chiave("PartiteListaPrelievo", k));
         }
     }
+    for (const char* stem : {"ListaPrelievo", "PartiteListaPrelievo"})
+        file.removeNumbered(Sezione, QString::fromLatin1(stem), fine, MaxLocazioni - 1);
 }
 
 qint16 leggiIntero(const ProfileFile& file, const QString& key)
