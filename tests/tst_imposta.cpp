@@ -440,10 +440,10 @@ void TestImposta::moreRowsTenAtATimeUpTo200()
 
 void TestImposta::okPastTheTenthRow_data()
 {
-    QTest::addColumn<int>("recordsBefore");  // records 11.. hold Prima
-    QTest::addColumn<QStringList>("rows");    // "row:Articolo,Pta,Riga,Col,Qta" past the tenth
+    QTest::addColumn<int>("recordsBefore"); // records 11.. hold Prima
+    QTest::addColumn<QStringList>("rows");  // "row:Articolo,Pta,Riga,Col,Qta" past the tenth
     QTest::addColumn<int>("recordsAfter");
-    QTest::addColumn<QStringList>("named");   // "row:Articolo" of every record past the tenth
+    QTest::addColumn<QStringList>("named"); // "row:Articolo" of every record past the tenth
     QTest::addColumn<QString>("message");
 
     QTest::newRow("empty rows past ten are no locations")
@@ -452,8 +452,8 @@ void TestImposta::okPastTheTenthRow_data()
         << 10 << QStringList{"14:Vite,1,3,4,5", "12:Dado,2,6,7,8"} << 14
         << QStringList{"12:Dado", "14:Vite"} << QString();
     QTest::newRow("a number missing past ten stops the copy as in the first ten")
-        << 10 << QStringList{"12:Dado,,6,7,8", "14:Vite,1,3,4,5"} << 14
-        << QStringList{"12:Dado"} << QStringLiteral("'' is not a valid integer value.");
+        << 10 << QStringList{"12:Dado,,6,7,8", "14:Vite,1,3,4,5"} << 14 << QStringList{"12:Dado"}
+        << QStringLiteral("'' is not a valid integer value.");
     QTest::newRow("an article of blanks is a location")
         << 10 << QStringList{"11: ,1,1,1,1"} << 11 << QStringList{"11: "} << QString();
     QTest::newRow("records of a larger warehouse the table does not fill are emptied")

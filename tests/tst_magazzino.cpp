@@ -335,12 +335,11 @@ void TestMagazzino::whatASmallerFloorLeavesOut_data()
     QTest::newRow("fewer rows") << QSize(30, 21)
                                 << QList<FuoriPianta>{{Cosa::Locazione, {}, 4, 28},
                                                       {Cosa::Carrello, {}, 22, 22}};
-    QTest::newRow("the smallest")
-        << QSize(5, 5)
-        << QList<FuoriPianta>{{Cosa::Locazione, "Filo", 25, 3},
-                              {Cosa::Locazione, {}, 4, 28},
-                              {Cosa::Carrello, {}, 22, 22},
-                              {Cosa::Scaffale, {}, 21, 5}};
+    QTest::newRow("the smallest") << QSize(5, 5)
+                                  << QList<FuoriPianta>{{Cosa::Locazione, "Filo", 25, 3},
+                                                        {Cosa::Locazione, {}, 4, 28},
+                                                        {Cosa::Carrello, {}, 22, 22},
+                                                        {Cosa::Scaffale, {}, 21, 5}};
 }
 
 void TestMagazzino::whatASmallerFloorLeavesOut()

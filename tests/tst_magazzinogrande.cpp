@@ -175,7 +175,8 @@ void TestMagazzinoGrande::shrinkingRefusedWithTheReason_data()
     const QString dopo = QStringLiteral("\r\nSpostarli o toglierli prima di ridurre il magazzino.");
     QTest::newRow("a location") << "locazione"
                                 << prima + "- l'articolo \"Filo 1\" in riga 3, colonna 25" + dopo;
-    QTest::newRow("the trolley") << "carrello" << prima + "- il carrello in riga 24, colonna 2" + dopo;
+    QTest::newRow("the trolley") << "carrello"
+                                 << prima + "- il carrello in riga 24, colonna 2" + dopo;
     QTest::newRow("the exit") << "uscita" << prima + "- l'uscita in riga 21, colonna 21" + dopo;
     QTest::newRow("a rack") << "scaffale" << prima + "- uno scaffale in riga 30, colonna 30" + dopo;
     QTest::newRow("many, the first ten named")
@@ -297,7 +298,8 @@ void TestMagazzinoGrande::locationPastTheTenthEverywhere()
     QFile saved(file);
     QVERIFY(saved.open(QIODevice::ReadOnly));
     const QByteArray bytes = saved.readAll();
-    QVERIFY(bytes.contains("\r\nArticolo15=Bullone\r\nPta15=3\r\nRiga15=12\r\nCol15=15\r\nQta15=7"));
+    QVERIFY(
+        bytes.contains("\r\nArticolo15=Bullone\r\nPta15=3\r\nRiga15=12\r\nCol15=15\r\nQta15=7"));
     QVERIFY(!bytes.contains("Articolo11") && !bytes.contains("Articolo16"));
 
     Programma q;

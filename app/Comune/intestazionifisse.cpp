@@ -75,15 +75,15 @@ void StringGrid::paintEvent(QPaintEvent* event)
     QStyleOptionViewItem option;
     initViewItemOption(&option);
     if (rowScrolled) {
-        const auto [first, last] = inSight([this](int x) { return columnAt(x); },
-                                           viewport()->width(), colCount());
+        const auto [first, last] =
+            inSight([this](int x) { return columnAt(x); }, viewport()->width(), colCount());
         for (int c = qMax(first, 1); c <= last; ++c)
             paintFixedCell(painter, option, c, 0,
                            QRect(columnViewportPosition(c), 0, columnWidth(c), rowHeight(0)));
     }
     if (colScrolled) {
-        const auto [first, last] = inSight([this](int y) { return rowAt(y); },
-                                           viewport()->height(), rowCount());
+        const auto [first, last] =
+            inSight([this](int y) { return rowAt(y); }, viewport()->height(), rowCount());
         for (int r = qMax(first, 1); r <= last; ++r)
             paintFixedCell(painter, option, 0, r,
                            QRect(0, rowViewportPosition(r), columnWidth(0), rowHeight(r)));

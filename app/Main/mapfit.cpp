@@ -26,9 +26,9 @@ MapFitter::MapFitter(StringGrid* grid) : QObject(grid), m_grid(grid)
 {
     grid->installEventFilter(this);
     const QAbstractItemModel* model = grid->model();
-    for (const auto changed : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved,
-                               &QAbstractItemModel::columnsInserted,
-                               &QAbstractItemModel::columnsRemoved}) {
+    for (const auto changed :
+         {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved,
+          &QAbstractItemModel::columnsInserted, &QAbstractItemModel::columnsRemoved}) {
         connect(model, changed, this, [this] { fit(); });
     }
     connect(model, &QAbstractItemModel::modelReset, this, [this] { fit(); });
