@@ -19,6 +19,7 @@ void TMain_F::setupDimensioni()
     PopupMenu1->insertAction(ui->Azzera1, ui->DimensioniMagazzino1); // after "Ridisegna"
     connect(ui->DimensioniMagazzino1, &QAction::triggered, this,
             handler(this, &TMain_F::DimensioniMagazzino1Click));
+    adattaMappa(); // the form's map is the 20 x 20 floor of a new warehouse
 }
 
 void TMain_F::DimensioniMagazzino1Click()
