@@ -27,7 +27,7 @@ struct Visto
     bool operator==(const Visto&) const = default;
 };
 
-// After a Cancel the program ends, so the order being measured then is nobody's concern.
+// After a Cancel that ends the program the order being measured then is nobody's concern.
 QList<int> fotografia(const Modello& m, bool annullata)
 {
     QList<int> v;
@@ -46,12 +46,13 @@ struct Caso
     QStringList lista;
     bool passoPasso = false;
     int annullaAl = -1;  // the message answered Cancel, -1 for none
+    bool esce = false;   // and the program ends with that Cancel (no unsaved changes)
     int cambiaAl = -1;   // the message during which the user changes things
     int cambiamento = 0; // what: 0 moves the trolley, 1 the exit, 2 toggles "Passo-Passo"
     QPoint nuovaCella;
     bool oltreLeLocazioni = false; // a lot count above the article's locations
 
-    explicit Caso(quint32 seme)
+    explicit Caso(quint32 seme) : esce(seme % 2 == 0)
     {
         std::mt19937 g(seme);
         auto tra = [&g](int a, int b) { return std::uniform_int_distribution<int>(a, b)(g); };
@@ -136,6 +137,7 @@ struct Caso
         Visto v;
         v.label1 = QStringLiteral("prima");
         bool passo = passoPasso;
+        bool finito = false; // the program is ending
         auto rispondi = [&](const QString& tipo, const QString& testo) {
             const int k = int(v.messaggi.size());
             v.messaggi << tipo + testo + QStringLiteral(" | ") + v.label1;
@@ -150,11 +152,14 @@ struct Caso
                     passo = !passo;
                 }
             }
-            return k != annullaAl;
+            if (k != annullaAl)
+                return true;
+            finito = esce;
+            return false;
         };
         RicercaCallbacks cb;
         cb.dispatch = [] {};
-        cb.abbandona = [] { return false; };
+        cb.abbandona = [&] { return finito; };
         cb.lottoMancante = [&](const QString& t) { return rispondi(QStringLiteral("E:"), t); };
         cb.messaggioPasso = [&](const QString& t) { return rispondi(QStringLiteral("P:"), t); };
         cb.passoPasso = [&] { return passo; };
@@ -196,7 +201,7 @@ void TestRicercaDifferenziale::engineAgreesWithTheStepByStepProcedure()
     if (!misura::forzaVia(via))
         QSKIP("this CPU does not run this code path");
     constexpr quint32 Casi = 3000;
-    int presi = 0, mancanti = 0, passi = 0, grandi = 0, oltre = 0;
+    int presi = 0, mancanti = 0, passi = 0, grandi = 0, oltre = 0, interrotte = 0, annullate = 0;
     for (quint32 seme = 1; seme <= Casi; ++seme) {
         Caso a(seme), b(seme);
         const Visto motore = a.cerca(&cercaPercorso);
@@ -215,6 +220,8 @@ void TestRicercaDifferenziale::engineAgreesWithTheStepByStepProcedure()
         passi += a.passoPasso;
         grandi += a.lista.size() >= 6 && motore.preso; // several kernel blocks
         oltre += motore.esito == EsitoRicerca::Conclusa && a.oltreLeLocazioni;
+        interrotte += motore.esito == EsitoRicerca::Interrotta;
+        annullate += motore.esito == EsitoRicerca::Annullata;
     }
     // The random warehouses must exercise the paths that matter, or the agreement means little.
     QVERIFY(presi > int(Casi) / 3);
@@ -222,6 +229,8 @@ void TestRicercaDifferenziale::engineAgreesWithTheStepByStepProcedure()
     QVERIFY(passi > int(Casi) / 10);
     QVERIFY2(grandi > int(Casi) / 20, qPrintable(QString::number(grandi)));
     QVERIFY2(oltre > int(Casi) / 50, qPrintable(QString::number(oltre)));
+    QVERIFY2(interrotte > int(Casi) / 50, qPrintable(QString::number(interrotte)));
+    QVERIFY2(annullate > int(Casi) / 50, qPrintable(QString::number(annullate)));
 }
 
 QTEST_GUILESS_MAIN(TestRicercaDifferenziale)

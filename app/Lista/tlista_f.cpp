@@ -8,11 +8,13 @@
 #include "core/text/apptitle.h"
 
 #include <QCollator>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QScreen>
 #include <QStyle>
 #include <QStyledItemDelegate>
+#include <QToolTip>
 
 TLista_F* Lista_F = nullptr;
 
@@ -41,7 +43,8 @@ const QCollator& collazione()
     return c;
 }
 
-// The lists' entries are 13 pixels high, as the form gives them.
+// The lists' entries are 13 pixels high, as the form gives them. An entry's tooltip tells its
+// lot count, which travels with it between the lists; its text stays the article's name.
 class AltezzaVoce : public QStyledItemDelegate
 {
 public:
@@ -49,6 +52,18 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         return {QStyledItemDelegate::sizeHint(option, index).width(), 13};
+    }
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override
+    {
+        const int lotti = index.data(Qt::UserRole).toInt();
+        if (event->type() != QEvent::ToolTip || lotti < 1)
+            return QStyledItemDelegate::helpEvent(event, view, option, index);
+        QToolTip::showText(event->globalPos(),
+                           lotti == 1 ? QStringLiteral("1 partita a magazzino")
+                                      : QStringLiteral("%1 partite a magazzino").arg(lotti),
+                           view->viewport(), view->visualRect(index));
+        return true;
     }
 };
 
@@ -196,6 +211,7 @@ void TLista_F::FormActivate()
         }
     }
     SetButtons();
+    emit listaCambiata();
 }
 
 void TLista_F::IncludeBtnClick()
@@ -313,4 +329,5 @@ void TLista_F::aggiornaPartite()
         prodotto *= quint32(lotti);
     }
     m.NumCombinazioni = qint16(quint16(prodotto));
+    emit listaCambiata();
 }

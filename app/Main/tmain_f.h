@@ -9,10 +9,11 @@
 #include <optional>
 
 class Documento;
-class QImage;
 class QKeyEvent;
 class QMenu;
+class QPrinter;
 class QTimer;
+struct PrintedMap;
 class RouteOverlay;
 class StringGrid;
 struct Modello;
@@ -83,7 +84,7 @@ public:
     // The route the last search took: drawn on the map, copied, printed (percorsomappa.cpp)
     void CopiaPercorso1Click();
     void StampaPercorso1Click();
-    QImage immagineMappa() const; // the map's cells with the route drawn over them
+    PrintedMap mappaStampata() const; // the map's cells with the route drawn over them
 
     // The floor's size (dimensioni.cpp). "Dimensioni magazzino…" asks for it and changes it
     // with ridimensionaMagazzino: the one step that changes the size, true when it did. A smaller
@@ -115,7 +116,8 @@ private:
     void posizionaMarcatore(Marcatore marcatore);
 
     // Route search and playback (ricercaclick.cpp, riproduzione.cpp)
-    bool chiediOkAnnulla(const QString& testo, MessageType tipo); // Cancel ends the program
+    // OK (true) or Cancel, which ends the program, or the search when the program goes on
+    bool chiediOkAnnulla(const QString& testo, MessageType tipo);
     // "&Ricerca" and "&Chiudi" usable again, no search running. After a search whose warehouse
     // was reset or replaced meanwhile (altroMagazzino), "&Ricerca" only where the guidance of
     // the warehouse now on screen enables it.
@@ -148,7 +150,8 @@ private:
     void setupDimensioni();
     void mostraPercorso();
     void cancellaPercorso();
-    void avanzaPercorso(); // after every tick of the walk
+    void avanzaPercorso();                    // after every tick of the walk
+    void proponiPdf(QPrinter& printer) const; // the PDF file the print dialog offers
 
     std::unique_ptr<Ui::TMain_F> ui;
     QMenu* PopupMenu1;

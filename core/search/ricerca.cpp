@@ -188,6 +188,10 @@ private:
     void misuraCoda(int p, unsigned liberi);
     bool codaPassoPasso(unsigned liberi);
     void prendi(const int* ordine, int lunghezza);
+    // The end of a search whose loops were left early: Cancel answered with the program going
+    // on ends it as if the loops were done, with what was measured; otherwise nothing is kept.
+    RisultatoRicerca lasciata();
+    RisultatoRicerca fine(EsitoRicerca esito);
 
     Modello& m;
     const RicercaCallbacks& cb;
@@ -198,6 +202,7 @@ private:
     bool preso = false;
     bool haTappe = false; // W holds the stops of a combination
     bool passo = false;
+    bool annullata = false; // Cancel was answered to a message
 
     std::array<qint16, NumLocazioni> W{};
     std::array<int, NumLocazioni + 2> col{}, riga{};
@@ -361,12 +366,17 @@ bool Ricerca::codaPassoPasso(unsigned liberi)
         if (passo) {
             // The step message shows the best length before this route is compared.
             const ShortString messaggio = testo + QStringLiteral(" Minimo=") + intToStr(migliore);
-            if (!cb.messaggioPasso || !cb.messaggioPasso(messaggio))
-                return false;
+            annullata = !cb.messaggioPasso || !cb.messaggioPasso(messaggio);
             luoghiValidi = false;
             if (cb.abbandona && cb.abbandona())
                 return false;
-            rileggi();
+            if (annullata) {
+                // The route the message showed was measured: the search ends after it.
+                for (int l = 0; l < n; ++l)
+                    m.Percorso[l + 1] = tappe[std::size_t(l)];
+            } else {
+                rileggi();
+            }
         }
         if (migliora) {
             prendi(ordine.data(), lunghezza);
@@ -374,6 +384,8 @@ bool Ricerca::codaPassoPasso(unsigned liberi)
             if (cb.miglioramento)
                 cb.miglioramento(testo);
         }
+        if (annullata)
+            return false;
     }
     rotteDaControllo = 0;
     return true;
@@ -435,8 +447,10 @@ bool Ricerca::scegliLotti(int i, const QStringList& lista, std::array<bool, 11>&
             if (!pausa())
                 return false;
             if (!cb.lottoMancante ||
-                !cb.lottoMancante(messaggioLottoMancante(j, lista.at(j - 1), q)))
+                !cb.lottoMancante(messaggioLottoMancante(j, lista.at(j - 1), q))) {
+                annullata = true;
                 return false;
+            }
             luoghiValidi = false;
             if (cb.abbandona && cb.abbandona())
                 return false;
@@ -481,7 +495,7 @@ RisultatoRicerca Ricerca::esegui()
         if (rotteDaControllo >= RottePerControllo) {
             rotteDaControllo = 0;
             if (dovuto() && !pausa())
-                return {EsitoRicerca::Annullata, false, {}};
+                return lasciata();
         }
         const QStringList lista = cb.prelievi ? cb.prelievi() : QStringList();
         if (QString motivo = verificaRicerca(m, lista); !motivo.isEmpty()) {
@@ -491,7 +505,7 @@ RisultatoRicerca Ricerca::esegui()
                         motivo};
         }
         if (!scegliLotti(i, lista, valido))
-            return {EsitoRicerca::Annullata, false, {}};
+            return lasciata();
         if (!std::all_of(valido.begin() + 1, valido.begin() + 1 + n, [](bool v) { return v; }))
             continue;
         for (int j = 0; j < n; ++j)
@@ -500,18 +514,30 @@ RisultatoRicerca Ricerca::esegui()
         codeValide = false; // new stops: build the rows again
         rileggi();
         if (!visita(0, (1u << n) - 1))
-            return {EsitoRicerca::Annullata, false, {}};
+            return lasciata();
         // The last order measured is the last rank, the reverse of the combination's own order.
         for (int l = 1; l <= n; ++l)
             m.Percorso[l] = W[std::size_t(n - l)];
     }
+    return fine(EsitoRicerca::Conclusa);
+}
+
+RisultatoRicerca Ricerca::lasciata()
+{
+    if (!annullata || (cb.abbandona && cb.abbandona()))
+        return {EsitoRicerca::Annullata, false, {}};
+    return fine(EsitoRicerca::Interrotta);
+}
+
+RisultatoRicerca Ricerca::fine(EsitoRicerca esito)
+{
     rendiNoto();
     if (preso) {
         const TLocazione& primo = *m.Locazioni[m.PercorsoMigliore[1]];
         m.ColMeta = primo.Col;
         m.RigaMeta = primo.Riga;
     }
-    return {EsitoRicerca::Conclusa, preso, {}};
+    return {esito, preso, {}};
 }
 
 } // namespace

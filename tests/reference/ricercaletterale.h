@@ -6,6 +6,7 @@
 // lot combination dispatches pending events, every order rank dispatches them again, decodes
 // its visiting order with CombinaUnico, measures the route with Distanza and builds the route's
 // whole text. It mends the same faults as cercaPercorso() (a missing lot measures no route of
-// its combination, a refused pick list changes nothing, Cancel stops at once), so the two must
+// its combination, a refused pick list changes nothing, Cancel ends the search at once: as if
+// the loops were done when the program goes on, with nothing kept when it ends), so the two must
 // agree on everything a user can see. For the differential test and the benchmark only.
 RisultatoRicerca ricercaLetterale(Modello& m, const RicercaCallbacks& cb);
