@@ -65,9 +65,9 @@ void TestMainWindow::popupMenuItems()
     QStringList captions;
     for (QAction* a : menu->actions())
         captions << (a->isSeparator() ? QStringLiteral("-") : a->text());
-    QCOMPARE(captions,
-             (QStringList{"Posiziona Carrello", "Posiziona Uscita", "-", "Ridisegna", "Azzera", "-",
-                          "Salva", "Ricarica", "Copia percorso", "Stampa percorso…", "-", "Esci"}));
+    QCOMPARE(captions, (QStringList{"Posiziona Carrello", "Posiziona Uscita", "-", "Ridisegna",
+                                    "Dimensioni magazzino…", "Azzera", "-", "Salva", "Ricarica",
+                                    "Copia percorso", "Stampa percorso…", "-", "Esci"}));
     QVERIFY(p.action("PosizionaCarrello1")->isChecked());
     QVERIFY(!p.action("PosizionaUscita1")->isChecked());
     // No route has been found yet: nothing to copy or print.

@@ -317,15 +317,17 @@ int TLista_F::cercaNome(const QString& nome) const
 
 void TLista_F::aggiornaPartite()
 {
-    // The lot counts add up to at most NumLocazioni, so the product stays within 36.
+    // The lot counts add up to at most the number of records: within ten the product stays
+    // within 36; past them it keeps its low 16 bits, as the load keeps them, rather than
+    // overflowing.
     Modello& m = modello();
-    const int n = qMin(ui->DstList->count(), int(NumLocazioni));
-    qint32 prodotto = 1;
+    const int n = qMin(ui->DstList->count(), m.PartiteLista.size());
+    quint32 prodotto = 1;
     for (int j = 1; j <= n; ++j) {
         const int lotti = partite(ui->DstList->item(j - 1));
         m.PartiteLista[j] = qint16(lotti);
-        prodotto *= lotti;
+        prodotto *= quint32(lotti);
     }
-    m.NumCombinazioni = qint16(prodotto);
+    m.NumCombinazioni = qint16(quint16(prodotto));
     emit listaCambiata();
 }

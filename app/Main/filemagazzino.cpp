@@ -3,6 +3,7 @@
 #include "tmain_f.h"
 
 #include "app/Comune/dialogs.h"
+#include "app/Comune/errorreport.h"
 #include "app/Lista/tlista_f.h"
 #include "core/file/magazzino.h"
 #include "core/file/profilo.h"
@@ -59,16 +60,30 @@ void TMain_F::Ricarica1Click()
     }
 
     magazzinoSostituito();
-    {
+    // What the load brought to the nearest valid value (the floor's size) is told once the
+    // warehouse is on the map, or before the error that ends the load.
+    QStringList avvisi;
+    const auto avvisa = [&avvisi] {
+        if (!avvisi.isEmpty())
+            reportError(avvisi.join(QStringLiteral(".\r\n")));
+    };
+    try {
         // Also when a conversion error ends the load: the entries read up to it are in the
-        // pick list all the same.
+        // pick list all the same, and the map has the floor's size, which is read first.
         std::vector<VoceLista> voci;
-        const auto riempi = qScopeGuard([&voci] { riempiListaPrelievo(voci); });
-        caricaMagazzino(file, modello(), voci);
+        const auto riempi = qScopeGuard([this, &voci] {
+            riempiListaPrelievo(voci);
+            adattaMappa();
+        });
+        caricaMagazzino(file, modello(), voci, &avvisi);
+    } catch (...) {
+        avvisa();
+        throw;
     }
 
     RicaricaGriglia();
     modello().StatoGuida = 4;
     StatoAvvio();
     magazzinoCaricato();
+    avvisa();
 }

@@ -74,6 +74,19 @@ void RouteOverlay::follow()
     raise();
 }
 
+void RouteOverlay::clipHeaders(QPainter& painter) const
+{
+    // The header row and column stay in place over the cells that scroll beneath them, and so
+    // over the route on those cells.
+    QRegion room(rect());
+    if (m_grid->verticalScrollBar()->value() > 0)
+        room -= QRect(0, 0, width(), m_grid->rowHeight(0));
+    if (m_grid->horizontalScrollBar()->value() > 0)
+        room -= QRect(0, 0, m_grid->columnWidth(0), height());
+    if (room != QRegion(rect()))
+        painter.setClipRegion(room);
+}
+
 double RouteOverlay::cellSize() const
 {
     return m_grid->colCount() > 1 ? m_grid->columnWidth(1) : m_grid->columnWidth(0);
@@ -100,6 +113,7 @@ void RouteOverlay::paintEvent(QPaintEvent*)
     if (m_path.cells.isEmpty())
         return;
     QPainter painter(this);
+    clipHeaders(painter);
     paintRoute(
         painter, m_path, m_walked, cellSize(), 1.0, [this](QPoint cell) { return centre(cell); },
         palette(), font());

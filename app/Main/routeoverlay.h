@@ -50,6 +50,7 @@ protected:
 private:
     QPointF centre(QPoint cell) const; // in the grid's viewport, also for cells off the grid
     double cellSize() const;
+    void clipHeaders(QPainter& painter) const;
     void follow(); // lies exactly over the viewport
 
     StringGrid* m_grid;

@@ -40,6 +40,7 @@ TMain_F::TMain_F(QWidget* parent)
     setupPopupMenu();
     setupConnections();
     setupPercorso();
+    setupDimensioni();
     guarded([this] { FormCreate(); });
     setupAccessibilita();
     setupDocumento();

@@ -86,6 +86,15 @@ public:
     void StampaPercorso1Click();
     PrintedMap mappaStampata() const; // the map's cells with the route drawn over them
 
+    // The floor's size (dimensioni.cpp). "Dimensioni magazzino…" asks for it and changes it
+    // with ridimensionaMagazzino: the one step that changes the size, true when it did. A smaller
+    // floor that would leave a location, a marker or a rack outside is refused with a message
+    // naming them, and nothing changes. adattaMappa gives the map the model's floor: its cells,
+    // their numbered headers, the route drawn over them.
+    void DimensioniMagazzino1Click();
+    bool ridimensionaMagazzino(int righe, int colonne);
+    void adattaMappa();
+
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -138,6 +147,7 @@ private:
     // The route found: shown from the end of the search that took it until the map is reset or
     // redrawn or a marker moves; while it is shown, "Copia percorso" and "Stampa percorso…" work.
     void setupPercorso();
+    void setupDimensioni();
     void mostraPercorso();
     void cancellaPercorso();
     void avanzaPercorso();                    // after every tick of the walk

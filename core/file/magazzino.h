@@ -14,6 +14,9 @@ class ProfileFile;
 
 // Name of the warehouse's section.
 inline constexpr const char* SezioneMagazzino = "Magazzino";
+// The floor's size, written only when it is not 20 x 20.
+inline constexpr const char* ChiaveRighe = "Righe";
+inline constexpr const char* ChiaveColonne = "Colonne";
 
 // One pick-list entry as the file holds it: its text and lot count. partite is empty while the
 // count has not been read (the load stopped at it).
@@ -23,17 +26,25 @@ struct VoceLista
     std::optional<qint16> partite;
 };
 
-// Writes the markers that are placed, every named location and the pick list (listaPrelievo,
-// in order, with PartiteLista[k + 1] as the count of entry k) into file, in memory. The keys of
-// what is gone since an earlier save into the same file (an emptied location, a removed marker,
-// entries past the end of the list) are removed, so that a load gives back what was saved. The
-// section is there afterwards even when nothing is written into it (an empty warehouse).
+// Writes the floor's size when it is not 20 x 20, the markers that are placed, every named
+// location (Articolo<i> ... for i = 1..numLocazioni()) and the pick list (listaPrelievo, in
+// order, with PartiteLista[k + 1] as the count of entry k; at most PartiteLista.size() entries)
+// into file, in memory. The keys of what is gone since an earlier save into the same file (an
+// emptied location, a removed marker, entries past the end of the list, locations and entries
+// up to MaxLocazioni, the size of a floor now 20 x 20) are removed, so that a load gives back
+// what was saved. The section is there afterwards even when nothing is written into it (an
+// empty warehouse).
 void salvaMagazzino(const Modello& m, const QStringList& listaPrelievo, ProfileFile& file);
 
-// Reads the warehouse from file into m and lista (which is emptied first): the four marker
-// numbers, the ten articles, the numbers of every location whose article is in the file, the
-// pick-list entries present (a text whose first character is above the blank, or one written
-// in quotes) with their counts in PartiteLista and NumCombinazioni as their
-// product. A lot count that is not a number throws the conversion error: the load stops there,
-// with what was read before it kept and that entry appended without its count.
-void caricaMagazzino(const ProfileFile& file, Modello& m, std::vector<VoceLista>& lista);
+// Reads the warehouse from file into m and lista (which is emptied first). First the floor's
+// size (20 x 20 without the keys): a value that is not a number from 5 to 60 loads as the
+// nearest one (a text that is no number as 20), and a note in Italian saying so is appended to
+// *avvisi when given. Then the four marker numbers, every article (the records grow to the
+// file's last named location, up to MaxLocazioni; never shrink), the numbers of every location
+// whose article is in the file, the pick-list entries present (a text whose first character is
+// above the blank, or one written in quotes; positions 0..9, or up to the file's last location
+// when it names one past the tenth) with their counts in PartiteLista and NumCombinazioni as
+// their product. A lot count that is not a number throws the conversion error: the load stops
+// there, with what was read before it kept and that entry appended without its count.
+void caricaMagazzino(const ProfileFile& file, Modello& m, std::vector<VoceLista>& lista,
+                     QStringList* avvisi = nullptr);
