@@ -16,7 +16,7 @@ SOURCES = $(shell git ls-files '*.cpp' '*.h' 2>/dev/null)
 # What the set-up tells a user without root to run again once the packages are in.
 export QUARVENTO_RERUN ?= make $(or $(MAKECMDGOALS),run)
 
-.PHONY: run test bench deps configure build program format format-check clean
+.PHONY: run test bench deps configure build program format format-check clean deb deb-test
 
 # The window needs a display: without one, say so before installing or building anything.
 run:
@@ -53,5 +53,14 @@ format: deps
 format-check: deps
 	@clang-format --dry-run --Werror $(SOURCES) && echo "Sources formatted as .clang-format says."
 
+# The Debian package, quarvento_<version>_<arch>.deb in this folder, built by Debian's own tools
+# from debian/; deb-test then checks what it installs and lintian's verdict on it.
+deb:
+	@scripts/install-deps.sh --with-deb
+	@scripts/build-deb.sh $(JOBS)
+
+deb-test: deb
+	tests/tst_pacchetto.sh .
+
 clean:
-	rm -rf $(BUILD) $(BUILD)-bench $(BUILD)-asan
+	rm -rf $(BUILD) $(BUILD)-bench $(BUILD)-asan build-deb

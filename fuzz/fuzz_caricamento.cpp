@@ -22,18 +22,19 @@
 
 namespace {
 
-// At most one message for the load (a file that cannot be read, a lot count that is not a
-// number, a cell the map refuses, rows of racks that are not valid), then one for a refused
-// search, or one for the lots and the exit racks wall off and one for every pick item whose lot
-// is missing in every lot combination (ten items, at most 36 combinations), and one for a walk
-// that leaves the map.
-constexpr int MessaggiMassimi = 1 + 1 + 10 * 36 + 1;
+// At most two messages for the load (the floor's size brought into range or rows of racks that
+// are not valid, then a file that cannot be read, a lot count that is not a number or a cell
+// the map refuses), then one for a refused search, or one for the lots and the exit that racks
+// wall off and one for every pick item whose lot is missing in every lot combination (ten
+// items, at most 36 combinations), and one for a walk that leaves the map.
+constexpr int MessaggiDelCaricamento = 2;
+constexpr int MessaggiMassimi = MessaggiDelCaricamento + 1 + 10 * 36 + 1;
 
 // Routes a search may measure: ten stops with one lot each are 10! routes, and the pick-list
 // dialog allows at most 36 lot combinations.
 constexpr qint64 RotteMassime = 36LL * 3628800;
 
-// Ticks of the walk played here: the map's cells are 20 apart at most, a hand-edited cell can
+// Ticks of the walk played here: the map's cells are 60 apart at most, a hand-edited cell can
 // be 65535 away, so the walk is cut after this many.
 constexpr int TickMassimi = 4000;
 
@@ -75,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Programma p;
     p.dialogs.files.enqueue(percorso);
     p.action("Ricarica1")->trigger();
-    VERIFICA(p.dialogs.messages.size() <= 1,
+    VERIFICA(p.dialogs.messages.size() <= MessaggiDelCaricamento,
              QStringLiteral("the load showed %1 messages").arg(p.dialogs.messages.size()));
 
     QAbstractButton* ricerca = p.button("Ricerca");

@@ -2,7 +2,7 @@
 # Installs the Debian packages Quarvento needs to build, test and run, if any are missing: as
 # root directly, otherwise through sudo. Where neither works it says, in one line, what to run.
 #
-#   scripts/install-deps.sh [--with-screens | --with-fuzz]
+#   scripts/install-deps.sh [--with-screens] [--with-fuzz] [--with-deb]
 #
 # QUARVENTO_RERUN names the command to run again once the packages are in (the Makefile sets it
 # to the make goal); by default, this script with its arguments.
@@ -11,13 +11,21 @@ set -euo pipefail
 packages=(
     cmake make g++ clang-format
     qt6-base-dev qt6-translations-l10n libqt6svg6
+    qt6-wayland
     libbenchmark-dev
     fonts-liberation2 fonts-dejavu-core
     poppler-utils
 )
-[ "${1:-}" = "--with-screens" ] && packages+=(xvfb xauth x11-apps imagemagick)
-# scripts/fuzz.sh: libFuzzer comes with clang's runtime libraries.
-[ "${1:-}" = "--with-fuzz" ] && packages+=(clang libclang-rt-14-dev)
+for option in "$@"; do
+    case $option in
+        --with-screens) packages+=(xvfb xauth x11-apps imagemagick) ;;
+        # scripts/fuzz.sh: libFuzzer comes with clang's runtime libraries.
+        --with-fuzz) packages+=(clang libclang-rt-14-dev) ;;
+        # make deb: Debian's packaging tools, and what checks the package.
+        --with-deb) packages+=(build-essential dpkg-dev debhelper lintian appstream desktop-file-utils man-db) ;;
+        *) echo "Unknown option: $option" >&2 && exit 2 ;;
+    esac
+done
 
 missing=()
 for p in "${packages[@]}"; do
@@ -46,13 +54,30 @@ fi
 
 command -v sudo >/dev/null 2>&1 || needs_root "Cannot install the missing packages (not root, no sudo)"
 
-# sudo drops the caller's environment, so apt's settings go on its command line. sudo's own
-# refusals (not in sudoers, wrong password, no terminal to ask on) end with status 1; apt-get's
-# failures with 100, and apt has already said why.
+# sudo drops the caller's environment, so apt's setting goes on its command line. sudo's own
+# refusals (not in sudoers, wrong password, no terminal to ask on, a variable it may not set)
+# end with status 1; apt-get's failures with 100, and apt has already said why.
+sudo_env=(DEBIAN_FRONTEND=noninteractive)
 through_sudo() {
     local status=0
-    sudo DEBIAN_FRONTEND=noninteractive apt-get "$@" || status=$?
+    if [ ${#sudo_env[@]} -gt 0 ]; then
+        sudo "${sudo_env[@]}" apt-get "$@" || status=$?
+    else
+        # No question either way: -y answers apt's, dpkg's options keep changed configuration
+        # files without asking, and no input reaches them. (debconf would still ask on the
+        # terminal, but none of these packages asks anything when newly installed.)
+        sudo apt-get -o Dpkg::Options::=--force-confdef -o Dpkg::Options::=--force-confold \
+            "$@" </dev/null || status=$?
+    fi
     [ $status -eq 0 ] && return 0
+    # A sudo that runs apt-get for this user (its password now given) but lets no variable
+    # through: apt-get alone, as above.
+    if [ $status -eq 1 ] && [ ${#sudo_env[@]} -gt 0 ] && sudo -n -l apt-get >/dev/null 2>&1; then
+        echo "sudo runs apt-get but does not let DEBIAN_FRONTEND through: installing without it."
+        sudo_env=()
+        through_sudo "$@"
+        return
+    fi
     [ $status -eq 1 ] && needs_root "Cannot install the missing packages (sudo refused)"
     exit $status
 }

@@ -1,5 +1,6 @@
 # Installs the build into an empty prefix, as `cmake --install` does for a user, and checks that
-# the desktop entry opens files and that the warehouse files' type comes with it.
+# the desktop entry opens files and that the warehouse files' type, the manual page and the
+# metainfo come with it.
 # Run with -DBUILD=<build folder> -DPREFIX=<scratch folder>.
 file(REMOVE_RECURSE "${PREFIX}")
 execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD}" --prefix "${PREFIX}"
@@ -9,7 +10,8 @@ if(rc)
 endif()
 
 foreach(f bin/quarvento share/applications/quarvento.desktop share/mime/packages/quarvento.xml
-          share/icons/hicolor/scalable/apps/quarvento.svg)
+          share/icons/hicolor/scalable/apps/quarvento.svg share/man/man1/quarvento.1
+          share/metainfo/invalid.quarvento.Quarvento.metainfo.xml)
     if(NOT EXISTS "${PREFIX}/${f}")
         message(FATAL_ERROR "not installed: ${f}")
     endif()

@@ -29,6 +29,9 @@ private slots:
     void init();
 
     void titleFollowsTheFile();
+    void titleShowsTheNameAsWritten_data();
+    void titleShowsTheNameAsWritten();
+    void markWhileADialogIsOpen();
     void whatCountsAsAChange_data();
     void whatCountsAsAChange();
     void questionBeforeChangesAreLost_data();
@@ -144,6 +147,57 @@ void TestDocumento::titleFollowsTheFile()
     QVERIFY(p.main->isWindowModified());
 }
 
+void TestDocumento::titleShowsTheNameAsWritten_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("Qt's placeholder inside the name") << "x[*]y.mag";
+    QTest::newRow("the placeholder at the name's end") << "magazzino[*]";
+    QTest::newRow("the placeholder twice in a row") << "[*][*].mag";
+    QTest::newRow("an asterisk of its own") << "a*b.mag";
+}
+
+void TestDocumento::titleShowsTheNameAsWritten()
+{
+    QFETCH(QString, name);
+    Programma p;
+    load(p, name);
+    QCOMPARE(shownTitle(p), Caption + QStringLiteral(" — ") + name);
+    placeExit(p, 9, 9);
+    QCOMPARE(shownTitle(p), Caption + QStringLiteral(" — ") + name + u'*');
+}
+
+void TestDocumento::markWhileADialogIsOpen()
+{
+    Programma p;
+    load(p);
+    // "Imposta Magazzino" clears the map before its dialog opens: the mark is there at once, and
+    // leaving with "Esci" keeps the cleared warehouse, and the mark.
+    bool markedInSetup = false;
+    p.whenModal([&](QDialog* d) {
+        markedInSetup = shownTitle(p).endsWith(u'*');
+        d->reject();
+    });
+    QTest::mouseClick(p.button("Imposta"), Qt::LeftButton);
+    QVERIFY(markedInSetup);
+    QVERIFY(p.main->isWindowModified());
+
+    // The pick-list dialog: its opening empties the pick list, a move refills it.
+    load(p);
+    QStringList marks;
+    p.whenModal([&](QDialog* d) {
+        marks << shownTitle(p);
+        auto* src = d->findChild<QListWidget*>(QStringLiteral("SrcList"));
+        src->item(0)->setSelected(true);
+        QTest::mouseClick(d->findChild<QAbstractButton*>(QStringLiteral("IncludeBtn")),
+                          Qt::LeftButton);
+        marks << shownTitle(p);
+        d->reject();
+    });
+    QTest::mouseClick(p.button("BtListacar"), Qt::LeftButton);
+    QCOMPARE(marks, (QStringList{Caption + QStringLiteral(" — prova.mag*"),
+                                 Caption + QStringLiteral(" — prova.mag")}));
+}
+
 void TestDocumento::whatCountsAsAChange_data()
 {
     QTest::addColumn<QString>("action");
@@ -232,7 +286,7 @@ void TestDocumento::questionBeforeChangesAreLost_data()
     row("Ctrl+Q, Annulla", "ctrl-q", true, A, false, false);
     row("Cancel in the search, nothing changed: at once", "ricerca", false, A, true, false);
     row("Cancel in the search, Non salvare", "ricerca", true, N, true, false);
-    row("Cancel in the search, Annulla: the search goes on", "ricerca", true, A, false, false);
+    row("Cancel in the search, Annulla: the search ends there", "ricerca", true, A, false, false);
     row("Azzera, nothing changed: at once", "azzera", false, A, true, false);
     row("Azzera, Salva", "azzera", true, S, true, true);
     row("Azzera, Non salvare", "azzera", true, N, true, false);
@@ -283,8 +337,10 @@ void TestDocumento::questionBeforeChangesAreLost()
         p.dialogs.answers.enqueue(MessageButton::Cancel);
         QTest::mouseClick(p.button("Ricerca"), Qt::LeftButton);
         happened = quitRequested();
-        if (!happened) // kept running: the search went on, and its walk ends as usual
-            QTRY_VERIFY_WITH_TIMEOUT(p.button("Ricerca")->isEnabled(), 15000);
+        if (!happened) { // kept running: the search ended at the message, and nothing walks
+            QVERIFY(p.button("Ricerca")->isEnabled());
+            QCOMPARE(p.dialogs.messages.size(), 1);
+        }
     } else if (action == u"azzera") {
         p.action("Azzera1")->trigger();
         happened = p.m().ColUscita == 0;

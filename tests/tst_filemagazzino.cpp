@@ -519,6 +519,9 @@ void TestFileMagazzino::missingFileEmptiesTheWarehouse()
     QCOMPARE(m.PartiteLista[2], 2); // counts of entries not read stay
     QCOMPARE(m.StatoGuida, 4);
     QVERIFY(!QFile::exists(path(QStringLiteral("nessuno.mag"))));
+    // A new file, and the red text says so: a mistyped name shows.
+    QCOMPARE(p.label("Label1"),
+             QStringLiteral("Nuovo file: nessuno.mag\r\nnon esiste ancora: \"Salva\" lo crea."));
 }
 
 void TestFileMagazzino::locationWithoutArticleKeepsItsNumbers()

@@ -55,6 +55,9 @@ private slots:
     void leavingCopiesNothing();
     void editorHoldsShortStringAndTabLeaves();
     void mnemonicWhileEditingCopiesTypedText();
+    void moreRowsTenAtATimeUpTo200();
+    void okPastTheTenthRow_data();
+    void okPastTheTenthRow();
 
 private:
     StringGrid* grid() const { return dialog->grid(); }
@@ -406,6 +409,98 @@ void TestImposta::mnemonicWhileEditingCopiesTypedText()
     QCOMPARE(dialog->result(), int(QDialog::Accepted));
     QCOMPARE(campi(6).riga, qint16(17));
     QCOMPARE(grid()->cell(3, 6), QStringLiteral("17"));
+}
+
+void TestImposta::moreRowsTenAtATimeUpTo200()
+{
+    open();
+    grid()->setFocus();
+    QTRY_VERIFY(grid()->hasFocus());
+    QPushButton* altre = button("AltreRighe");
+    QCOMPARE(altre->text(), QStringLiteral("Altre righe"));
+    QTest::mouseClick(altre, Qt::LeftButton);
+    QCOMPARE(grid()->rowCount(), 21);
+    for (int r = 11; r <= 20; ++r) {
+        QCOMPARE(grid()->cell(0, r), QString::number(r));
+        for (int col = 1; col <= 5; ++col)
+            QVERIFY(grid()->cell(col, r).isEmpty());
+    }
+    QVERIFY(grid()->hasFocus()); // the button takes no focus: the tab order stays the form's
+    QCOMPARE(grid()->currentIndex(), grid()->model()->index(11, 1)); // ready for typing
+    QVERIFY(grid()->viewport()->rect().contains(grid()->visualRect(grid()->currentIndex())));
+    QTest::keyClick(grid(), Qt::Key_N, Qt::ControlModifier); // its key presses it a moment later
+    QTRY_COMPARE(grid()->rowCount(), 31);
+    while (altre->isEnabled())
+        QTest::mouseClick(altre, Qt::LeftButton);
+    QCOMPARE(grid()->rowCount(), MaxLocazioni + 1);
+    QCOMPARE(grid()->cell(0, MaxLocazioni), QString::number(MaxLocazioni));
+    QCOMPARE(grid()->cell(1, 10), QStringLiteral("Filo 5")); // the demonstration rows stay
+    QVERIFY(dialogs->messages.isEmpty());
+}
+
+void TestImposta::okPastTheTenthRow_data()
+{
+    QTest::addColumn<int>("recordsBefore"); // records 11.. hold Prima
+    QTest::addColumn<QStringList>("rows");  // "row:Articolo,Pta,Riga,Col,Qta" past the tenth
+    QTest::addColumn<int>("recordsAfter");
+    QTest::addColumn<QStringList>("named"); // "row:Articolo" of every record past the tenth
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("empty rows past ten are no locations")
+        << 10 << QStringList{} << 10 << QStringList{} << QString();
+    QTest::newRow("records grow to the last row used, empty rows between stay empty")
+        << 10 << QStringList{"14:Vite,1,3,4,5", "12:Dado,2,6,7,8"} << 14
+        << QStringList{"12:Dado", "14:Vite"} << QString();
+    QTest::newRow("a number missing past ten stops the copy as in the first ten")
+        << 10 << QStringList{"12:Dado,,6,7,8", "14:Vite,1,3,4,5"} << 14 << QStringList{"12:Dado"}
+        << QStringLiteral("'' is not a valid integer value.");
+    QTest::newRow("an article of blanks is a location")
+        << 10 << QStringList{"11: ,1,1,1,1"} << 11 << QStringList{"11: "} << QString();
+    QTest::newRow("records of a larger warehouse the table does not fill are emptied")
+        << 40 << QStringList{"15:Vite,1,3,4,5"} << 40 << QStringList{"15:Vite"} << QString();
+}
+
+void TestImposta::okPastTheTenthRow()
+{
+    QFETCH(int, recordsBefore);
+    QFETCH(QStringList, rows);
+    QFETCH(int, recordsAfter);
+    QFETCH(QStringList, named);
+    QFETCH(QString, message);
+
+    Modello& m = modello();
+    m.dimensionaLocazioni(recordsBefore);
+    for (int r = NumLocazioni + 1; r <= recordsBefore; ++r) {
+        TLocazione& L = *m.Locazioni[r];
+        L.Articolo = Prima.articolo;
+        L.Pta = L.Riga = L.Col = L.Qta = 77;
+    }
+    open();
+    QTest::mouseClick(button("AltreRighe"), Qt::LeftButton);
+    for (const QString& row : rows) {
+        const int r = row.section(u':', 0, 0).toInt();
+        const QStringList cells = row.section(u':', 1).split(u',');
+        for (int col = 1; col <= 5; ++col)
+            grid()->setCell(col, r, cells.at(col - 1));
+    }
+    QSignalSpy finished(dialog.get(), &QDialog::finished);
+    QTest::mouseClick(button("BtOk"), Qt::LeftButton);
+    QTRY_COMPARE(finished.count(), 1);
+
+    QCOMPARE(dialogs->texts(), message.isEmpty() ? QStringList() : QStringList{message});
+    QCOMPARE(m.numLocazioni(), recordsAfter);
+    QCOMPARE(m.PartiteLista.size(), recordsAfter);
+    QCOMPARE(campi(10).articolo, QStringLiteral("Filo 5"));
+    QStringList found;
+    for (int r = NumLocazioni + 1; r <= m.numLocazioni(); ++r) {
+        if (!campi(r).articolo.isEmpty())
+            found << QStringLiteral("%1:%2").arg(r).arg(campi(r).articolo);
+        else
+            QCOMPARE(campi(r), (Campi{QString(), 0, 0, 0, 0}));
+    }
+    QCOMPARE(found, named);
+    if (named.contains(QStringLiteral("14:Vite")))
+        QCOMPARE(campi(14), (Campi{QStringLiteral("Vite"), 1, 3, 4, 5}));
 }
 
 QTEST_MAIN(TestImposta)

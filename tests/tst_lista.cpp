@@ -4,6 +4,7 @@
 #include "scripteddialogs.h"
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -13,6 +14,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 
 #include <memory>
 
@@ -34,6 +36,7 @@ private slots:
     void closing_data();
     void closing();
     void reopeningDiscardsLoadedPickList();
+    void lotCountInTheTooltip();
 
 private:
     QListWidget* src() const { return dialog->SrcList(); }
@@ -50,6 +53,7 @@ private:
     void open();
     void run(const QString& script);
     static QStringList entries(const QListWidget* list);
+    static QString tooltip(QListWidget* list, const QString& name);
     QStringList selected() const;
     QString buttons() const;
     void verifyGlobals(const QStringList& pickList) const;
@@ -93,6 +97,19 @@ QStringList TestLista::entries(const QListWidget* list)
     for (int i = 0; i < list->count(); ++i)
         all << list->item(i)->text() + u':' + list->item(i)->data(Qt::UserRole).toString();
     return all;
+}
+
+// The tooltip shown with the mouse resting on the entry name of list.
+QString TestLista::tooltip(QListWidget* list, const QString& name)
+{
+    const QList<QListWidgetItem*> found = list->findItems(name, Qt::MatchExactly);
+    if (found.size() != 1)
+        return QStringLiteral("no entry ") + name;
+    QToolTip::hideText();
+    const QPoint at = list->visualItemRect(found.first()).center();
+    QHelpEvent rest(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(list->viewport(), &rest);
+    return QToolTip::text();
 }
 
 QStringList TestLista::selected() const
@@ -451,6 +468,19 @@ void TestLista::reopeningDiscardsLoadedPickList()
     QCOMPARE(pickListSeen, QStringList());
     QCOMPARE(entries(dst()), QStringList{"B:2"});
     verifyGlobals({"B:2"});
+}
+
+void TestLista::lotCountInTheTooltip()
+{
+    // The entries' texts are the articles' names; their lot counts show as tooltips, on either
+    // side, the article's own count however it was written at its locations.
+    nomina({"Bullone", "Dado", "bullone"});
+    open();
+    QCOMPARE(tooltip(src(), QStringLiteral("Bullone")), QStringLiteral("2 partite a magazzino"));
+    QCOMPARE(tooltip(src(), QStringLiteral("Dado")), QStringLiteral("1 partita a magazzino"));
+    run(QStringLiteral("S:Bullone >"));
+    QCOMPARE(entries(dst()), QStringList{"Bullone:2"});
+    QCOMPARE(tooltip(dst(), QStringLiteral("Bullone")), QStringLiteral("2 partite a magazzino"));
 }
 
 QTEST_MAIN(TestLista)

@@ -1,6 +1,8 @@
 // What a search leaves to read and take along: the route's length beside the counts, the whole
 // route text reachable in the results, the route copied as text and printed as a pick sheet.
 #include "app/Comune/captionlabel.h"
+#include "app/Comune/preferenze.h"
+#include "app/Comune/stringgrid.h"
 #include "support/ricercapronta.h"
 
 #include <QAction>
@@ -8,12 +10,14 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHelpEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QPageSize>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolTip>
@@ -88,6 +92,24 @@ QString nomeLungo(int i)
     return start.left(255 - end.size()) + end;
 }
 
+// Ten stops in a row, visited from left to right, with the longest names there are: searched.
+// Returns the names in visiting order.
+QStringList cercaNomiLunghi(Programma& p)
+{
+    QList<QByteArray> nomi;
+    QList<Scorta> scorte;
+    for (int i = 1; i <= 10; ++i)
+        nomi.append(nomeLungo(i).toUtf8());
+    for (int i = 0; i < 10; ++i)
+        scorte.append({nomi.at(i).constData(), i + 1, 1, i + 2, 5});
+    preparaRicerca(p, scorte, {1, 1}, {12, 1});
+    clickRicerca(p);
+    QStringList testi;
+    for (const QByteArray& nome : nomi)
+        testi << QString::fromUtf8(nome);
+    return testi;
+}
+
 } // namespace
 
 class TestPercorsoRisultati : public QObject
@@ -101,9 +123,13 @@ private slots:
     void lengthInWords();
     void pickSheet_data();
     void pickSheet();
+    void pdfOfferedWhereTheFilesAre_data();
+    void pdfOfferedWhereTheFilesAre();
     void pickSheetOnAnyPaper_data();
     void pickSheetOnAnyPaper();
     void namesShownAsWritten();
+    void tooltipsFitOnTheScreen_data();
+    void tooltipsFitOnTheScreen();
 };
 
 void TestPercorsoRisultati::tenStopsLengthStaysVisible()
@@ -257,18 +283,59 @@ void TestPercorsoRisultati::pickSheet()
     }
     QVERIFY(text.indexOf(QStringLiteral("Lunghezza: 30 case, 3 tappe"), at) > at);
 
-    // The map's picture is in the sheet.
+    // The map is drawn on the page, not pasted in as a picture: the file holds no image, and
+    // the cells' texts are in its text as the map shows them, the numbered row and column too.
     QProcess images;
     images.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), file});
     QVERIFY(images.waitForFinished(30000));
-    const QStringList lines = QString::fromUtf8(images.readAllStandardOutput()).split(u'\n');
-    bool map = false;
-    for (const QString& line : lines.mid(2)) {
-        const QStringList fields = line.simplified().split(u' ');
-        map = map || (fields.size() > 4 && fields.at(3).toInt() >= 500 &&
-                      fields.at(3) == fields.at(4)); // square, and large enough to read
+    const QStringList lines =
+        QString::fromUtf8(images.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    QVERIFY2(lines.size() == 2, qPrintable(lines.join(u'\n'))); // the list's header alone
+    const QList<PaginaPdf> pages = pdfWords(file);
+    QCOMPARE(pages.size(), 1);
+    QStringList words;
+    for (const auto& [box, word] : pages.constFirst().words)
+        words << word;
+    for (const char* cell : {"M4,pta", "Dadi,pta", "Carrello", "Uscita"})
+        QVERIFY2(words.contains(QString::fromUtf8(cell)), qPrintable(words.join(u' ')));
+    QCOMPARE(words.count(QStringLiteral("20")), 2);
+}
+
+void TestPercorsoRisultati::pdfOfferedWhereTheFilesAre_data()
+{
+    QTest::addColumn<QString>("cartella"); // the folder the file dialogs remember, "" none
+    QTest::addColumn<bool>("caricato");    // a warehouse file loaded from "@"
+    QTest::newRow("no folder and no file: the dialog's own proposal") << "" << false;
+    QTest::newRow("the folder the file dialogs remember") << "@/altrove" << false;
+    QTest::newRow("the folder of the warehouse file loaded") << "" << true;
+}
+
+void TestPercorsoRisultati::pdfOfferedWhereTheFilesAre()
+{
+    QFETCH(QString, cartella);
+    QFETCH(bool, caricato);
+    QTemporaryDir dir;
+    const QString magazzino = dir.filePath(QStringLiteral("magazzino.mag"));
+    Programma p;
+    QSettings().clear(); // Qt's test folder, since the program was created
+    if (caricato) {
+        QFile f(magazzino);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[Magazzino]\r\n");
+        f.close();
+        p.main->caricaFile(magazzino);
+        QSettings().clear(); // the file's folder, not the one remembered with it
     }
-    QVERIFY2(map, qPrintable(lines.join(u'\n')));
+    cartella.replace(u'@', dir.path());
+    if (!cartella.isEmpty())
+        ricordaCartella(cartella + QStringLiteral("/magazzino.mag"));
+    preparaRicerca(p, Magazzino, Carrello, Uscita);
+    clickRicerca(p);
+    chooseFromPopup(p, "StampaPercorso1"); // the dialog is cancelled
+    const QString atteso = caricato ? dir.path() : cartella.isEmpty() ? QString() : cartella;
+    QCOMPARE(p.dialogs.pdfOffers,
+             QStringList{atteso.isEmpty() ? QString()
+                                          : atteso + QStringLiteral("/Percorso di prelievo.pdf")});
 }
 
 void TestPercorsoRisultati::pickSheetOnAnyPaper_data()
@@ -287,18 +354,10 @@ void TestPercorsoRisultati::pickSheetOnAnyPaper()
 {
     QFETCH(QPageSize, paper);
     QFETCH(QPageLayout::Orientation, orientation);
-    // Ten stops in a row, visited from left to right, with the longest names there are.
-    QList<QByteArray> nomi;
-    QList<Scorta> scorte;
-    for (int i = 1; i <= 10; ++i)
-        nomi.append(nomeLungo(i).toUtf8());
-    for (int i = 0; i < 10; ++i)
-        scorte.append({nomi.at(i).constData(), i + 1, 1, i + 2, 5});
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("foglio.pdf"));
     Programma p;
-    preparaRicerca(p, scorte, {1, 1}, {12, 1});
-    clickRicerca(p);
+    const QStringList nomi = cercaNomiLunghi(p);
     p.dialogs.paper = paper;
     p.dialogs.orientation = orientation;
     p.dialogs.pdfs.enqueue(file);
@@ -308,9 +367,9 @@ void TestPercorsoRisultati::pickSheetOnAnyPaper()
     // Every name whole, in visiting order, as written; then the length.
     const QString text = senzaSpazi(pdfText(file, {}));
     qsizetype at = 0;
-    for (const QByteArray& nome : nomi) {
-        const qsizetype found = text.indexOf(senzaSpazi(QString::fromUtf8(nome)), at);
-        QVERIFY2(found >= at, qPrintable(QString::fromUtf8(nome) + u'\n' + text));
+    for (const QString& nome : nomi) {
+        const qsizetype found = text.indexOf(senzaSpazi(nome), at);
+        QVERIFY2(found >= at, qPrintable(nome + u'\n' + text));
         at = found + 1;
     }
     QVERIFY(text.indexOf(QStringLiteral("Lunghezza:11case,10tappe"), at) > at);
@@ -335,9 +394,9 @@ void TestPercorsoRisultati::pickSheetOnAnyPaper()
                                         .arg(word, page.words.at(j).second)));
             }
         }
-        const bool table = words.contains(QStringLiteral("rame")) ||
-                           words.contains(QStringLiteral("fine10")) ||
-                           words.filter(QStringLiteral("XXXX")).size() > 0;
+        // A page holds rows of the table when it holds the end of a name: the map's cells
+        // show the beginnings of the same names, cut short.
+        const bool table = !words.filter(QRegularExpression(QStringLiteral("fine\\d+$"))).isEmpty();
         if (table) {
             for (const char* title :
                  {"Fatto", "N.", "Articolo", "Partita", "Riga", "Colonna", "Kg"})
@@ -365,6 +424,60 @@ void TestPercorsoRisultati::namesShownAsWritten()
     QHelpEvent rest(QEvent::ToolTip, QPoint(5, 5), route->mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(route, &rest); // the mouse resting on the red text
     QCOMPARE(tooltipShown(QToolTip::text()), expected);
+}
+
+void TestPercorsoRisultati::tooltipsFitOnTheScreen_data()
+{
+    QTest::addColumn<QString>("cella"); // the text of map cell (7, 5); "" rests on the results
+    QTest::newRow("the route of ten stops with the longest names") << QString();
+    QTest::newRow("a cell with a name of 250 letters without a blank")
+        << QString(250, u'X') + QStringLiteral(",pta 1 5 Kg.");
+    QTest::newRow("a cell with a long name of words") << nomeLungo(1) + QStringLiteral(",pta 1");
+    QTest::newRow("a cell with a long name that looks like markup") << nomeLungo(3);
+}
+
+void TestPercorsoRisultati::tooltipsFitOnTheScreen()
+{
+    QFETCH(QString, cella);
+    Programma p;
+    QString atteso = cella;
+    QWidget* sotto = p.grid()->viewport();
+    QPoint at = p.cellCentre(7, 5);
+    if (cella.isEmpty()) {
+        cercaNomiLunghi(p);
+        chooseFromPopup(p, "CopiaPercorso1");
+        atteso = QGuiApplication::clipboard()->text();
+        sotto = p.main->findChild<CaptionLabel*>(QStringLiteral("Label1"));
+        at = QPoint(5, 5);
+    } else {
+        p.grid()->setCell(7, 5, cella);
+    }
+    QToolTip::hideText();
+    QHelpEvent rest(QEvent::ToolTip, at, sotto->mapToGlobal(at));
+    QApplication::sendEvent(sotto, &rest);
+
+    QLabel* tip = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->inherits("QTipLabel") && w->isVisible())
+            tip = qobject_cast<QLabel*>(w);
+    }
+    QVERIFY(tip);
+    // The whole text, on the screen, every line of it filled: no room left empty below.
+    QCOMPARE(senzaSpazi(tooltipShown(tip->text())), senzaSpazi(atteso));
+    const QRect schermo = tip->screen()->availableGeometry();
+    QVERIFY2(schermo.contains(tip->geometry()), qPrintable(QStringLiteral("%1 x %2 at %3, %4")
+                                                               .arg(tip->width())
+                                                               .arg(tip->height())
+                                                               .arg(tip->x())
+                                                               .arg(tip->y())));
+    const int righe = int(tooltipShown(tip->text()).count(u'\n')) + 1;
+    QVERIFY2(tip->height() < (righe + 2) * tip->fontMetrics().lineSpacing(),
+             qPrintable(QStringLiteral("%1 lines in %2 pixels").arg(righe).arg(tip->height())));
+    // A cell's text needs no more than the usual width; lines of a few words stay whole.
+    if (!cella.isEmpty())
+        QVERIFY(tip->width() < 70 * tip->fontMetrics().averageCharWidth());
+    else
+        QVERIFY(tip->text().contains(QStringLiteral("Lunghezza: 11 case")));
 }
 
 QTEST_MAIN(TestPercorsoRisultati)

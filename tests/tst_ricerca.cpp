@@ -35,20 +35,24 @@ struct Utente
     QStringList errori, passi, chiusi;
     QList<bool> risposte; // answers to the messages in turn; OK once they run out
     bool passoPasso = false;
+    bool esceAlAnnulla = false; // Cancel ends the program (nothing to save, or not saved)
+    bool finito = false;        // the program is ending
     std::function<void()> duranteMessaggio;
 
     bool rispondi()
     {
         if (duranteMessaggio)
             duranteMessaggio();
-        return risposte.isEmpty() ? true : risposte.takeFirst();
+        const bool ok = risposte.isEmpty() ? true : risposte.takeFirst();
+        finito = finito || (!ok && esceAlAnnulla);
+        return ok;
     }
 
     RicercaCallbacks callbacks(const QStringList& lista)
     {
         RicercaCallbacks cb;
         cb.dispatch = [] {};
-        cb.abbandona = [] { return false; };
+        cb.abbandona = [this] { return finito; };
         cb.lottoMancante = [this](const QString& t) {
             errori << t;
             return rispondi();
@@ -506,13 +510,17 @@ void TestRicerca::stepByStepMessages()
 void TestRicerca::cancelStopsAtOnce_data()
 {
     QTest::addColumn<bool>("passoPasso");
-    QTest::newRow("cancel on the lot error") << false;
-    QTest::newRow("cancel on a step message") << true;
+    QTest::addColumn<bool>("esce"); // the program ends with the Cancel
+    QTest::newRow("cancel on the lot error, the program ends") << false << true;
+    QTest::newRow("cancel on a step message, the program ends") << true << true;
+    QTest::newRow("cancel on the lot error, the program goes on") << false << false;
+    QTest::newRow("cancel on a step message, the program goes on") << true << false;
 }
 
 void TestRicerca::cancelStopsAtOnce()
 {
     QFETCH(bool, passoPasso);
+    QFETCH(bool, esce);
     // "C" has two lots by the dialog's count, written "c": the exact lookup finds none of them,
     // an error per combination; with the first written "C" the first route is measured.
     Magazzino w({{"A", 1, 1, 3}, {"A", 2, 1, 4}, {"B", 1, 1, 2}, {"c", 1, 1, 5}, {"c", 2, 1, 6}},
@@ -522,11 +530,27 @@ void TestRicerca::cancelStopsAtOnce()
         w.m.Locazioni[4]->Articolo = "C";
     Utente u;
     u.passoPasso = passoPasso;
+    u.esceAlAnnulla = esce;
     u.risposte = {false};
+    w.m.ColMeta = w.m.RigaMeta = 9;
     const RisultatoRicerca r = u.cerca(w);
-    QCOMPARE(r.esito, EsitoRicerca::Annullata);
     QCOMPARE(u.errori.size() + u.passi.size(), 1);
-    QCOMPARE(u.label1, QStringLiteral("prima"));
+    QCOMPARE(w.m.ContaPermutazioni, 1);
+    QCOMPARE(w.m.ContaCombinazioni, passoPasso ? 1 : 0);
+    // Ending, nothing more is done; going on, the search ends as if the message's route (or
+    // combination) had been its last one: the first route, the best so far, is taken.
+    const bool preso = passoPasso && !esce;
+    QCOMPARE(r.esito, esce ? EsitoRicerca::Annullata : EsitoRicerca::Interrotta);
+    QCOMPARE(r.percorsoPreso, preso);
+    QCOMPARE(u.label1, preso ? QStringLiteral("A,pta 1 /riga=1 ,col=3\r\nB,pta 1 /riga=1 ,col=2\r\n"
+                                              "C,pta 1 /riga=1 ,col=5\r\n=7 case")
+                             : QStringLiteral("prima"));
+    if (preso) {
+        QCOMPARE(percorsoMigliore(w.m, 3), (QList<qint16>{1, 3, 4}));
+        QCOMPARE(QPoint(w.m.ColMeta, w.m.RigaMeta), QPoint(3, 1));
+    } else {
+        QCOMPARE(QPoint(w.m.ColMeta, w.m.RigaMeta), QPoint(9, 9));
+    }
 }
 
 void TestRicerca::changesDuringAMessageCountFromTheNextRoute()

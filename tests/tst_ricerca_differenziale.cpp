@@ -28,7 +28,7 @@ struct Visto
     bool operator==(const Visto&) const = default;
 };
 
-// After a Cancel the program ends, so the order being measured then is nobody's concern.
+// After a Cancel that ends the program the order being measured then is nobody's concern.
 QList<int> fotografia(const Modello& m, bool annullata)
 {
     QList<int> v;
@@ -47,13 +47,14 @@ struct Caso
     QStringList lista;
     bool passoPasso = false;
     int annullaAl = -1;  // the message answered Cancel, -1 for none
+    bool esce = false;   // and the program ends with that Cancel (no unsaved changes)
     int cambiaAl = -1;   // the message during which the user changes things
     int cambiamento = 0; // what: 0 moves the trolley, 1 the exit, 2 toggles "Passo-Passo"
     QPoint nuovaCella;
     bool oltreLeLocazioni = false; // a lot count above the article's locations
     QPoint scaffaleCambiato;       // toggled too at that message, when on the floor
 
-    explicit Caso(quint32 seme)
+    explicit Caso(quint32 seme) : esce(seme % 2 == 0)
     {
         std::mt19937 g(seme);
         auto tra = [&g](int a, int b) { return std::uniform_int_distribution<int>(a, b)(g); };
@@ -170,6 +171,7 @@ struct Caso
         Visto v;
         v.label1 = QStringLiteral("prima");
         bool passo = passoPasso;
+        bool finito = false; // the program is ending
         auto rispondi = [&](const QString& tipo, const QString& testo) {
             const int k = int(v.messaggi.size());
             v.messaggi << tipo + testo + QStringLiteral(" | ") + v.label1;
@@ -187,11 +189,14 @@ struct Caso
                     scaffaleCambiato.x(), scaffaleCambiato.y(),
                     !m.pianta.scaffale(scaffaleCambiato.x(), scaffaleCambiato.y()));
             }
-            return k != annullaAl;
+            if (k != annullaAl)
+                return true;
+            finito = esce;
+            return false;
         };
         RicercaCallbacks cb;
         cb.dispatch = [] {};
-        cb.abbandona = [] { return false; };
+        cb.abbandona = [&] { return finito; };
         cb.lottoMancante = [&](const QString& t) { return rispondi(QStringLiteral("E:"), t); };
         cb.messaggioPasso = [&](const QString& t) { return rispondi(QStringLiteral("P:"), t); };
         cb.passoPasso = [&] { return passo; };
@@ -234,7 +239,8 @@ void TestRicercaDifferenziale::engineAgreesWithTheStepByStepProcedure()
     if (!misura::forzaVia(via))
         QSKIP("this CPU does not run this code path");
     constexpr quint32 Casi = 3000;
-    int presi = 0, mancanti = 0, passi = 0, grandi = 0, oltre = 0, tra = 0, chiusi = 0;
+    int presi = 0, mancanti = 0, passi = 0, grandi = 0, oltre = 0, interrotte = 0, annullate = 0;
+    int tra = 0, chiusi = 0;
     for (quint32 seme = 1; seme <= Casi; ++seme) {
         Caso a(seme), b(seme);
         const Visto motore = a.cerca(&cercaPercorso);
@@ -253,6 +259,8 @@ void TestRicercaDifferenziale::engineAgreesWithTheStepByStepProcedure()
         passi += a.passoPasso;
         grandi += a.lista.size() >= 6 && motore.preso; // several kernel blocks
         oltre += motore.esito == EsitoRicerca::Conclusa && a.oltreLeLocazioni;
+        interrotte += motore.esito == EsitoRicerca::Interrotta;
+        annullate += motore.esito == EsitoRicerca::Annullata;
         tra += motore.preso && a.m.pianta.haScaffali();
         chiusi += motore.messaggi.join(QString()).contains(QStringLiteral("I:"));
     }
@@ -262,6 +270,8 @@ void TestRicercaDifferenziale::engineAgreesWithTheStepByStepProcedure()
     QVERIFY(passi > int(Casi) / 10);
     QVERIFY2(grandi > int(Casi) / 20, qPrintable(QString::number(grandi)));
     QVERIFY2(oltre > int(Casi) / 50, qPrintable(QString::number(oltre)));
+    QVERIFY2(interrotte > int(Casi) / 50, qPrintable(QString::number(interrotte)));
+    QVERIFY2(annullate > int(Casi) / 50, qPrintable(QString::number(annullate)));
     QVERIFY2(tra > int(Casi) / 15, qPrintable(QString::number(tra)));       // routes in aisles
     QVERIFY2(chiusi > int(Casi) / 30, qPrintable(QString::number(chiusi))); // walled-off lots
 }

@@ -78,6 +78,8 @@ class TestRicercaClick : public QObject
 private slots:
     void typicalRunToTheEndOfThePlayback();
     void stepByStepCancelEndsTheProgram();
+    void cancelKeptRunningEndsTheSearch_data();
+    void cancelKeptRunningEndsTheSearch();
     void missingLotMessageAndNoPlayback();
     void lotRenamedAfterThePickList_data();
     void lotRenamedAfterThePickList();
@@ -157,6 +159,81 @@ void TestRicercaClick::stepByStepCancelEndsTheProgram()
     QVERIFY(quitRequested());
     QVERIFY(!timer1(p)->isActive());
     QCOMPARE(p.m().ContaCombinazioni, 1); // it stopped at once
+}
+
+void TestRicercaClick::cancelKeptRunningEndsTheSearch_data()
+{
+    QTest::addColumn<bool>("passoPasso");
+    QTest::addColumn<int>("annullaAl"); // the message answered Cancel (1-based)
+    QTest::addColumn<QString>("percorso");
+    QTest::addColumn<int>("combinazioni");
+    QTest::addColumn<int>("permutazioni");
+    const QString vite106 =
+        QStringLiteral("Filo,pta 1 /riga=3 ,col=3\r\nVite,pta 2 /riga=6 ,col=10\r\n=27 case");
+    QTest::newRow("the first step message: its own route is the best so far")
+        << true << 1 << vite106 << 1 << 1;
+    QTest::newRow("the second step message: the shorter first route stays")
+        << true << 2 << vite106 << 2 << 1;
+    QTest::newRow("the lot message: the routes of the combinations before it")
+        << false << 1 << vite106 << 4 << 3;
+}
+
+void TestRicercaClick::cancelKeptRunningEndsTheSearch()
+{
+    QFETCH(bool, passoPasso);
+    QFETCH(int, annullaAl);
+    QFETCH(QString, percorso);
+    QFETCH(int, combinazioni);
+    QFETCH(int, permutazioni);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("due.mag"));
+    put(file, DueArticoli);
+    Programma p;
+    p.main->caricaFile(file);
+    chooseFromPopup(p, "PosizionaUscita1");
+    p.doubleClickCell(15, 16); // an unsaved change
+    QVERIFY(p.main->isWindowModified());
+    if (passoPasso)
+        QTest::mouseClick(p.main->findChild<QCheckBox*>(QStringLiteral("PassoPasso")),
+                          Qt::LeftButton);
+    for (int k = 1; k < annullaAl; ++k)
+        p.dialogs.answers.enqueue(MessageButton::Ok);
+    p.dialogs.answers.enqueue(MessageButton::Cancel);
+    p.dialogs.saveAnswers.enqueue(SaveChoice::Cancel); // "Annulla": the program goes on
+
+    clickRicerca(p);
+    // The search ended at the message: no further one, the program running, its changes kept.
+    QCOMPARE(p.dialogs.messages.size(), annullaAl);
+    QCOMPARE(p.dialogs.messages.last().type,
+             passoPasso ? MessageType::Information : MessageType::Error);
+    QCOMPARE(p.dialogs.savePrompts,
+             QStringList{QStringLiteral("Salvare le modifiche al magazzino?")});
+    QVERIFY(!quitRequested());
+    QVERIFY(p.main->isWindowModified());
+    // What was measured up to there: the counts, and the shortest route so far in red, drawn and
+    // ready to copy and print, but not walked; the buttons are back.
+    QCOMPARE(p.label("Label1"), percorso);
+    QCOMPARE(p.label("Label2"), QStringLiteral(" Considerate %1 Combinazioni,\r\nderivanti da %2 "
+                                               "Permutazioni.\r\n")
+                                    .arg(combinazioni)
+                                    .arg(permutazioni));
+    QVERIFY(tracciato(p)->isShown());
+    QCOMPARE(tracciato(p)->path().cells.constFirst(), QPoint(2, 2));
+    QCOMPARE(tracciato(p)->path().cells.constLast(), QPoint(15, 16));
+    QCOMPARE(p.label("Label3"), QStringLiteral("Lunghezza: 27 case, 2 tappe"));
+    QVERIFY(p.action("CopiaPercorso1")->isEnabled());
+    QVERIFY(p.action("StampaPercorso1")->isEnabled());
+    QVERIFY(!timer1(p)->isActive());
+    QCOMPARE(QPoint(p.m().ColCarrello, p.m().RigaCarrello), QPoint(2, 2));
+    QVERIFY(p.button("Ricerca")->isEnabled());
+    QVERIFY(p.button("Chiudi")->isEnabled());
+
+    // The next search runs whole, and walks.
+    p.dialogs.answers.clear();
+    p.main->findChild<QCheckBox*>(QStringLiteral("PassoPasso"))->setChecked(false);
+    clickRicerca(p);
+    QVERIFY(timer1(p)->isActive());
+    QVERIFY(!p.button("Ricerca")->isEnabled());
 }
 
 void TestRicercaClick::missingLotMessageAndNoPlayback()

@@ -51,10 +51,13 @@ void TestRigaComando::commandLine_data()
         << QString();
     QTest::newRow("a file: loaded as \"Ricarica\" loads it")
         << QStringList{"@/prova.mag"} << none << true << 0
-        << QStringList{"titolo: " + Caption + " — prova.mag", "locazioni: 2"} << QString();
-    QTest::newRow("a missing file reads as an empty warehouse")
+        << QStringList{"titolo: " + Caption + " — prova.mag", "locazioni: 2", "in rosso: \n"}
+        << QString();
+    QTest::newRow("a missing file reads as an empty warehouse, a new file")
         << QStringList{"@/manca.mag"} << none << true << 0
-        << QStringList{"titolo: " + Caption + " — manca.mag", "locazioni: 0"} << QString();
+        << QStringList{"titolo: " + Caption + " — manca.mag", "locazioni: 0",
+                       "in rosso: Nuovo file: manca.mag\r\nnon esiste ancora: \"Salva\" lo crea."}
+        << QString();
     QTest::newRow("a folder: reported as \"Ricarica\" reports it, the window opens")
         << QStringList{"@"} << none << true << 0
         << QStringList{"messaggio: Il magazzino non è stato caricato", "titolo: " + Caption,

@@ -17,10 +17,28 @@ void StringGridModel::check(int col, int row)
 
 void StringGridModel::setSize(int colCount, int rowCount)
 {
-    beginResetModel();
-    m_colCount = qMax(colCount, 1);
-    m_rowCount = qMax(rowCount, 1);
-    endResetModel();
+    // Rows and columns are added or taken away at the end, so that the views keep the sizes,
+    // the current cell and the scrolling of the others.
+    colCount = qMax(colCount, 1);
+    rowCount = qMax(rowCount, 1);
+    if (rowCount > m_rowCount) {
+        beginInsertRows({}, m_rowCount, rowCount - 1);
+        m_rowCount = rowCount;
+        endInsertRows();
+    } else if (rowCount < m_rowCount) {
+        beginRemoveRows({}, rowCount, m_rowCount - 1);
+        m_rowCount = rowCount;
+        endRemoveRows();
+    }
+    if (colCount > m_colCount) {
+        beginInsertColumns({}, m_colCount, colCount - 1);
+        m_colCount = colCount;
+        endInsertColumns();
+    } else if (colCount < m_colCount) {
+        beginRemoveColumns({}, colCount, m_colCount - 1);
+        m_colCount = colCount;
+        endRemoveColumns();
+    }
 }
 
 QString StringGridModel::cell(int col, int row) const
@@ -108,6 +126,10 @@ StringGrid::StringGrid(QWidget* parent) : QTableView(parent), m_model(new String
     setSelectionMode(QAbstractItemView::ContiguousSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setTabKeyNavigation(false); // Tab leaves the grid
+    // Scrolled by pixels, so that a cell is never left half beneath the fixed header row and
+    // column (see intestazionifisse.cpp).
+    setHorizontalScrollMode(ScrollPerPixel);
+    setVerticalScrollMode(ScrollPerPixel);
     setWordWrap(false);
     setTextElideMode(Qt::ElideNone);
     setShowGrid(true);

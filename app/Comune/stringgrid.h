@@ -4,6 +4,8 @@
 #include <QHash>
 #include <QTableView>
 
+class QPainter;
+
 // The cells of a string grid, addressed (column, row). Row 0 and column 0 are the fixed header
 // cells: drawn as headers, never selectable, yet written and read like any other cell. Cells
 // beyond the grid's size can be written and read back but are not shown. A negative column or
@@ -50,6 +52,9 @@ private:
 //  - dblClick() is raised by a left double-click anywhere on the grid.
 // Shift with a click or a cursor key, and dragging, only widen the highlighted range from the
 // current cell to a far corner (cursor keys move that corner); the current cell stays.
+// When the cells do not fit and scroll, the header row and column stay in place over them: they
+// are painted, hit and placed (indexAt, visualRect) where they stand, and a cell scrolled to is
+// never left beneath them.
 //  - rangeDragged() is raised when a left drag that began on a map cell is released over
 //    another cell than the one it began on; range() is then what it covered.
 class StringGrid : public QTableView
@@ -81,6 +86,10 @@ public:
 
     StringGridModel* gridModel() const { return m_model; }
 
+    // The fixed header row and column (intestazionifisse.cpp)
+    QModelIndex indexAt(const QPoint& point) const override;
+    QRect visualRect(const QModelIndex& index) const override;
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
     // The highlighted range as columns x rows: from the current cell to the far corner, the
     // current cell alone while no range is widened; empty while there is no current cell.
     QRect range() const;
@@ -104,6 +113,8 @@ protected:
     // through the mouse and the cursor keys, which raise the selection event.
     void keyboardSearch(const QString&) override {}
     void focusInEvent(QFocusEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
 
 private:
     bool askSelect(const QModelIndex& index);
@@ -112,6 +123,8 @@ private:
     // Where a cursor key would take the current cell if it stood on from.
     QModelIndex cursorFrom(const QModelIndex& from, CursorAction action,
                            Qt::KeyboardModifiers modifiers);
+    void paintFixedCell(QPainter& painter, const QStyleOptionViewItem& option, int col, int row,
+                        const QRect& rect);
 
     StringGridModel* m_model;
     QPersistentModelIndex m_farCorner; // of the highlighted range; invalid: the current cell

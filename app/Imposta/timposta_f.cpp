@@ -23,6 +23,9 @@ namespace {
 // uic keeps only the size of a top-level form; the dialog opens at this place.
 constexpr QPoint PosizioneIniziale(92, 99);
 
+// "Altre righe" adds this many rows at a time.
+constexpr int RigheAggiunte = 10;
+
 // The in-place editor of the table: a cell holds a short string, and Tab leaves the grid for the
 // next control instead of opening the next cell.
 class EditorCella : public QStyledItemDelegate
@@ -125,6 +128,8 @@ void TImposta_F::setupConnections()
         accept();
     });
     connect(ui->BtEsci, &QPushButton::clicked, this, handler(this, &TImposta_F::BtEsciClick));
+    connect(ui->AltreRighe, &QPushButton::clicked, this,
+            handler(this, &TImposta_F::AltreRigheClick));
 }
 
 void TImposta_F::FormCreate()
@@ -155,12 +160,52 @@ void TImposta_F::FormCreate()
     } while (r < g->rowCount() - 1);
 }
 
+void TImposta_F::AltreRigheClick()
+{
+    StringGrid* g = ui->StGr2;
+    const int prima = g->rowCount() - 1;
+    const int dopo = qMin(prima + RigheAggiunte, MaxLocazioni);
+    if (dopo <= prima)
+        return;
+    g->setRowCount(dopo + 1);
+    for (int r = prima + 1; r <= dopo; ++r)
+        g->setCell(0, r, intToStr(r));
+    ui->AltreRighe->setEnabled(dopo < MaxLocazioni);
+    // The new rows in sight, the first of them ready for typing.
+    g->scrollTo(g->model()->index(dopo, 1));
+    g->setCurrentIndex(g->model()->index(prima + 1, 1));
+}
+
+bool TImposta_F::rigaVuota(int r) const
+{
+    for (int col = 1; col <= 5; ++col) {
+        if (!ui->StGr2->cell(col, r).isEmpty())
+            return false;
+    }
+    return true;
+}
+
 void TImposta_F::BtOkClick()
 {
     commitEditor();
     const StringGrid* g = ui->StGr2;
-    for (int r = 1; r <= NumLocazioni; ++r) {
-        TLocazione& L = *modello().Locazioni[r];
+    Modello& m = modello();
+    // Past the first ten rows a row left empty is no location, and the records go only as far
+    // as the last row that holds one.
+    int ultima = NumLocazioni;
+    for (int r = g->rowCount() - 1; r > NumLocazioni; --r) {
+        if (!rigaVuota(r)) {
+            ultima = r;
+            break;
+        }
+    }
+    m.dimensionaLocazioni(ultima);
+    for (int r = 1; r <= m.numLocazioni(); ++r) {
+        TLocazione& L = *m.Locazioni[r];
+        if (r > NumLocazioni && (r > ultima || rigaVuota(r))) {
+            L = TLocazione{}; // records the table no longer fills (a larger file's) are emptied
+            continue;
+        }
         L.Articolo = g->cell(1, r);
         L.Pta = strToInt16(g->cell(2, r));
         L.Riga = strToInt16(g->cell(3, r));

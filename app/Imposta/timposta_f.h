@@ -26,9 +26,10 @@ private:
     std::uniform_int_distribution<int> m_draw{0, 99};
 };
 
-// The setup dialog: the ten locations as an editable table StGr2, row r for Locazioni[r],
-// columns Articolo, Pta, Riga, Col., Qta [Kg]. Created once at start-up with the demonstration
-// warehouse; afterwards only the user writes the table, so it keeps its texts between showings.
+// The setup dialog: the locations as an editable table StGr2, row r for Locazioni[r], columns
+// Articolo, Pta, Riga, Col., Qta [Kg]. Created once at start-up with ten rows and the
+// demonstration warehouse; "Altre righe" adds ten empty rows at a time, up to MaxLocazioni.
+// Afterwards only the user writes the table, so it keeps its texts and rows between showings.
 // Shown with exec(): "&OK" copies the table into the records and ends with Accepted, also when a
 // cell is not a number (the error report tells which, and the copy stops there); "&Esci", Esc
 // and the close box end with Rejected and copy nothing.
@@ -45,7 +46,12 @@ public:
     void FormCreate();
     // Copies rows 1..NumLocazioni into Locazioni[1..], field by field from the left; a cell that
     // is not a valid integer throws AppError and leaves that field and every later one as it was.
+    // Rows past the tenth are copied the same way up to the last one that is not wholly empty
+    // (the records grow to it); a wholly empty row among them, and every record past the last
+    // one, becomes an empty record. Nothing past the failing field changes.
     void BtOkClick();
+    // "Altre righe": ten more rows, numbered and empty, up to MaxLocazioni; then it is disabled.
+    void AltreRigheClick();
     void BtEsciClick();
 
     // A text being typed into a cell belongs to the table, however the dialog is left.
@@ -56,6 +62,7 @@ private:
     void setupIcons();
     void setupConnections();
     void commitEditor();
+    bool rigaVuota(int r) const; // all five cells of row r are empty
 
     std::unique_ptr<Ui::TImposta_F> ui;
 };

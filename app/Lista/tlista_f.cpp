@@ -8,11 +8,13 @@
 #include "core/text/apptitle.h"
 
 #include <QCollator>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QScreen>
 #include <QStyle>
 #include <QStyledItemDelegate>
+#include <QToolTip>
 
 TLista_F* Lista_F = nullptr;
 
@@ -41,7 +43,8 @@ const QCollator& collazione()
     return c;
 }
 
-// The lists' entries are 13 pixels high, as the form gives them.
+// The lists' entries are 13 pixels high, as the form gives them. An entry's tooltip tells its
+// lot count, which travels with it between the lists; its text stays the article's name.
 class AltezzaVoce : public QStyledItemDelegate
 {
 public:
@@ -49,6 +52,18 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         return {QStyledItemDelegate::sizeHint(option, index).width(), 13};
+    }
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override
+    {
+        const int lotti = index.data(Qt::UserRole).toInt();
+        if (event->type() != QEvent::ToolTip || lotti < 1)
+            return QStyledItemDelegate::helpEvent(event, view, option, index);
+        QToolTip::showText(event->globalPos(),
+                           lotti == 1 ? QStringLiteral("1 partita a magazzino")
+                                      : QStringLiteral("%1 partite a magazzino").arg(lotti),
+                           view->viewport(), view->visualRect(index));
+        return true;
     }
 };
 
@@ -196,6 +211,7 @@ void TLista_F::FormActivate()
         }
     }
     SetButtons();
+    emit listaCambiata();
 }
 
 void TLista_F::IncludeBtnClick()
@@ -301,14 +317,17 @@ int TLista_F::cercaNome(const QString& nome) const
 
 void TLista_F::aggiornaPartite()
 {
-    // The lot counts add up to at most NumLocazioni, so the product stays within 36.
+    // The lot counts add up to at most the number of records: within ten the product stays
+    // within 36; past them it keeps its low 16 bits, as the load keeps them, rather than
+    // overflowing.
     Modello& m = modello();
-    const int n = qMin(ui->DstList->count(), int(NumLocazioni));
-    qint32 prodotto = 1;
+    const int n = qMin(ui->DstList->count(), m.PartiteLista.size());
+    quint32 prodotto = 1;
     for (int j = 1; j <= n; ++j) {
         const int lotti = partite(ui->DstList->item(j - 1));
         m.PartiteLista[j] = qint16(lotti);
-        prodotto *= lotti;
+        prodotto *= quint32(lotti);
     }
-    m.NumCombinazioni = qint16(prodotto);
+    m.NumCombinazioni = qint16(quint16(prodotto));
+    emit listaCambiata();
 }

@@ -54,6 +54,10 @@ public:
     // ">" is enabled while SrcList has entries, "<" and "<<" while DstList has entries.
     void SetButtons();
 
+signals:
+    // The pick list and its lot counts are as the opening or a move left them.
+    void listaCambiata();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

@@ -3,6 +3,7 @@
 #include "app/Comune/appsetup.h"
 #include "app/Comune/preferenze.h"
 #include "app/Comune/rigacomando.h"
+#include "app/Comune/schermo.h"
 #include "app/Imposta/timposta_f.h"
 #include "app/Lista/tlista_f.h"
 #include "app/Main/tmain_f.h"
@@ -18,6 +19,8 @@ int avviaProgramma(int argc, char* argv[], const std::function<void(TMain_F&)>& 
         std::fputs(riga.testo.toLocal8Bit().constData(), riga.codice == 0 ? stdout : stderr);
         return riga.codice;
     }
+    if (!preparaSchermo())
+        return 1;
 
     // Qt reads its own options (-style, -reverse, -qwindowtitle...) from the arguments it is
     // given: it gets the program's name alone. Its environment variables still apply.

@@ -5,7 +5,8 @@
 class TMain_F;
 
 // The program's start: the command line read (--help, --version and errors end it at once,
-// printed in Italian), then the application with its three windows, the warehouse given on the
+// printed in Italian), then the display check (no display to reach: a line in Italian and exit
+// code 1), then the application with its three windows, the warehouse given on the
 // command line loaded as "Ricarica" loads one, and the message loop. Returns the exit code.
 // avviato, when given, runs once the start-up is done, inside the message loop.
 int avviaProgramma(int argc, char* argv[], const std::function<void(TMain_F&)>& avviato = {});

@@ -6,6 +6,7 @@
 
 #include "ui_Main_F.h"
 
+#include "app/Comune/captionlabel.h"
 #include "app/Comune/dialogs.h"
 #include "app/Comune/errorreport.h"
 #include "app/Comune/preferenze.h"
@@ -155,8 +156,10 @@ void TMain_F::aggiornaTitolo()
             setWindowTitle(m_titolo);
             return;
         }
-        setWindowTitle(m_titolo + QStringLiteral(" — ") + QFileInfo(file).fileName() +
-                       QStringLiteral("[*]"));
+        // Qt reads "[*]" as the place of the modified mark; doubled, it shows as written.
+        const QString nome =
+            QFileInfo(file).fileName().replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+        setWindowTitle(m_titolo + QStringLiteral(" — ") + nome + QStringLiteral("[*]"));
         setWindowModified(m_documento->modificato());
     });
 }
@@ -219,6 +222,12 @@ void TMain_F::magazzinoSalvato()
 
 void TMain_F::magazzinoCaricato()
 {
+    // A name that is no file yet loads as an empty warehouse, as a new file: said in red, so that
+    // a mistyped name does not go unnoticed.
+    if (!QFileInfo::exists(OpenDialog1.fileName))
+        ui->Label1->setCaption(QStringLiteral("Nuovo file: %1\r\nnon esiste ancora: \"Salva\" lo "
+                                              "crea.")
+                                   .arg(QFileInfo(OpenDialog1.fileName).fileName()));
     m_documento->fissa(OpenDialog1.fileName);
     ricordaCartella(OpenDialog1.fileName);
     aggiornaTitolo();

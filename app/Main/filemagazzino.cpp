@@ -60,22 +60,31 @@ void TMain_F::Ricarica1Click()
     }
 
     magazzinoSostituito();
-    QStringList scaffaliNonValidi;
-    {
+    // What the load brought to the nearest valid value (the floor's size) is told once the
+    // warehouse is on the map, or before the error that ends the load.
+    QStringList avvisi;
+    const auto avvisa = [&avvisi] {
+        if (!avvisi.isEmpty())
+            reportError(avvisi.join(QStringLiteral(".\r\n")));
+    };
+    try {
         // Also when a conversion error ends the load: the entries read up to it are in the
-        // pick list all the same, and the racks read are on the map.
+        // pick list all the same, and the map has the floor's size and racks, read first.
         std::vector<VoceLista> voci;
         const auto riempi = qScopeGuard([this, &voci] {
             riempiListaPrelievo(voci);
+            adattaMappa();
             svuotaScaffali();
         });
-        caricaMagazzino(file, modello(), voci, &scaffaliNonValidi);
+        caricaMagazzino(file, modello(), voci, &avvisi);
+    } catch (...) {
+        avvisa();
+        throw;
     }
 
     RicaricaGriglia();
     modello().StatoGuida = 4;
     StatoAvvio();
     magazzinoCaricato();
-    if (!scaffaliNonValidi.isEmpty())
-        reportError(messaggioScaffaliNonValidi(scaffaliNonValidi, modello().pianta));
+    avvisa();
 }

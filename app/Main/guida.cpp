@@ -58,6 +58,7 @@ void TMain_F::ImpostaClick()
     if (!chiediSalvataggio())
         return;
     Azzera();
+    aggiornaTitolo(); // the map is cleared already, while the dialog is open
     Imposta_F->exec();
     cambiaPianta(senzaScaffaliOccupati(modello())); // a location put on a rack frees it
     RicaricaGriglia();
@@ -68,7 +69,11 @@ void TMain_F::ImpostaClick()
 
 void TMain_F::BtListacarClick()
 {
+    // Every move in the dialog changes the pick list: the title follows each one.
+    const QMetaObject::Connection segui =
+        connect(Lista_F, &TLista_F::listaCambiata, this, &TMain_F::aggiornaTitolo);
     Lista_F->exec();
+    disconnect(segui);
     modello().StatoGuida = 2;
     StatoAvvio();
 }

@@ -1,7 +1,7 @@
 #include "mapdelegate.h"
 
-#include "app/Comune/captionlabel.h"
 #include "app/Comune/colori.h"
+#include "app/Comune/tooltiptext.h"
 #include "app/Main/testimappa.h"
 #include "core/model/pianta.h"
 
@@ -113,8 +113,8 @@ bool MapDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
         QStyleOptionViewItem cell = option;
         initStyleOption(&cell, index);
         if (!cell.text.isEmpty() && !testoEntra(cell, view)) {
-            QToolTip::showText(event->globalPos(), plainToolTip(cell.text), view->viewport(),
-                               view->visualRect(index));
+            QToolTip::showText(event->globalPos(), fittedToolTip(cell.text, view->screen()),
+                               view->viewport(), view->visualRect(index));
             event->accept();
             return true;
         }

@@ -15,15 +15,23 @@ constexpr int MaxFontPixels = 13;
 constexpr int FontPercent = 23; // of the cell's size
 } // namespace
 
-MapMetrics mapMetrics(QSize room)
+MapMetrics mapMetrics(QSize room, QSize cells)
 {
-    const int cell = std::max(MinMapCell, std::min(room.width(), room.height()) / MapCells);
+    const int cell = std::max(MinMapCell, std::min(room.width() / std::max(cells.width(), 1),
+                                                   room.height() / std::max(cells.height(), 1)));
     return {cell, std::clamp(cell * FontPercent / 100, MinFontPixels, MaxFontPixels)};
 }
 
 MapFitter::MapFitter(StringGrid* grid) : QObject(grid), m_grid(grid)
 {
     grid->installEventFilter(this);
+    const QAbstractItemModel* model = grid->model();
+    for (const auto changed :
+         {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved,
+          &QAbstractItemModel::columnsInserted, &QAbstractItemModel::columnsRemoved}) {
+        connect(model, changed, this, [this] { fit(); });
+    }
+    connect(model, &QAbstractItemModel::modelReset, this, [this] { fit(); });
     fit();
 }
 
@@ -41,9 +49,12 @@ void MapFitter::fit()
     if (m_grid->minimumSize() != QSize(least, least))
         m_grid->setMinimumSize(least, least);
 
-    const MapMetrics metrics = mapMetrics(m_grid->contentsRect().size());
-    if (metrics != m_applied) {
+    const QSize cells(m_grid->colCount(), m_grid->rowCount());
+    const QSize room = m_grid->contentsRect().size();
+    const MapMetrics metrics = mapMetrics(room, cells);
+    if (metrics != m_applied || cells != m_cells) {
         m_applied = metrics;
+        m_cells = cells;
         QFont font = m_grid->font();
         font.setPixelSize(metrics.fontPixels);
         m_grid->setFont(font);
@@ -52,7 +63,9 @@ void MapFitter::fit()
         for (int r = 0; r < m_grid->rowCount(); ++r)
             m_grid->setRowHeight(r, metrics.cell);
     }
-    // Every cell fits, so nothing is scrolled: the headers stay at the top and on the left.
-    m_grid->horizontalScrollBar()->setValue(0);
-    m_grid->verticalScrollBar()->setValue(0);
+    // Where every cell fits, nothing is scrolled: the headers stay at the top and on the left.
+    if (cells.width() * metrics.cell <= room.width())
+        m_grid->horizontalScrollBar()->setValue(0);
+    if (cells.height() * metrics.cell <= room.height())
+        m_grid->verticalScrollBar()->setValue(0);
 }

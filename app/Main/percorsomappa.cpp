@@ -7,24 +7,23 @@
 #include "app/Comune/captionlabel.h"
 #include "app/Comune/colori.h"
 #include "app/Comune/errorreport.h"
+#include "app/Comune/preferenze.h"
 #include "app/Comune/stringgrid.h"
-#include "app/Main/mapdelegate.h"
+#include "app/Comune/tooltiptext.h"
+#include "app/Main/documento.h"
 #include "app/Main/mapfit.h"
 #include "app/Main/picksheet.h"
+#include "app/Main/printedmap.h"
 #include "app/Main/routeoverlay.h"
 #include "core/model/modello.h"
 
-#include <QApplication>
 #include <QClipboard>
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPrinter>
 #include <QScrollBar>
-#include <QStyle>
 #include <QTimer>
-
-namespace {
-constexpr int CellaStampa = 48; // cell size of the printed map
-}
 
 void TMain_F::setupPercorso()
 {
@@ -48,7 +47,7 @@ void TMain_F::mostraPercorso()
     m_tracciato->showPath(routePath(*m_percorso));
     ui->Label3->setCaption(routeSummary(*m_percorso));
     ui->ScrollLabel1->verticalScrollBar()->setValue(0); // the route text from its first line
-    ui->GroupBox1->setToolTip(plainToolTip(routeClipboardText(*m_percorso).trimmed()));
+    ui->GroupBox1->setToolTip(fittedToolTip(routeClipboardText(*m_percorso).trimmed(), screen()));
     ui->CopiaPercorso1->setEnabled(true);
     ui->StampaPercorso1->setEnabled(true);
 }
@@ -72,38 +71,40 @@ void TMain_F::avanzaPercorso()
     m_tracciato->setWalked(Timer1->isActive() ? m_tracciato->walked() + 1 : 0);
 }
 
-QImage TMain_F::immagineMappa() const
+PrintedMap TMain_F::mappaStampata() const
 {
-    // Drawn afresh, at a size that reads well on paper whatever the window's size, and in a
-    // light palette, since paper is light: the cells as the map shows them, and the route.
-    StringGrid copia;
-    copia.setAttribute(Qt::WA_DontShowOnScreen);
-    copia.setPalette(QApplication::style()->standardPalette());
-    copia.setFont(ui->StGr->font());
-    copia.setFrameShape(QFrame::NoFrame);
-    copia.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    copia.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    copia.setColCount(ui->StGr->colCount());
-    copia.setRowCount(ui->StGr->rowCount());
-    auto* delegate = new MapDelegate(&copia);
-    delegate->setPianta(&modello().pianta);
-    copia.setItemDelegate(delegate);
-    for (int r = 0; r < copia.rowCount(); ++r) {
-        for (int c = 0; c < copia.colCount(); ++c)
-            copia.setCell(c, r, ui->StGr->cell(c, r));
+    PrintedMap mappa;
+    for (int r = 0; r < ui->StGr->rowCount(); ++r) {
+        QStringList riga;
+        for (int c = 0; c < ui->StGr->colCount(); ++c)
+            riga << ui->StGr->cell(c, r);
+        mappa.rows << riga;
     }
-    new MapFitter(&copia);
-    auto* tracciato = new RouteOverlay(&copia);
-    tracciato->showPath(m_tracciato->path());
-    copia.resize(MapCells * CellaStampa + 1, MapCells * CellaStampa + 1);
-    copia.show();
-    return copia.grab().toImage();
+    mappa.path = m_tracciato->path();
+    mappa.pianta = modello().pianta;
+    mappa.font = ui->StGr->font();
+    return mappa;
 }
 
 void TMain_F::CopiaPercorso1Click()
 {
     if (m_percorso)
         QGuiApplication::clipboard()->setText(routeClipboardText(*m_percorso));
+}
+
+void TMain_F::proponiPdf(QPrinter& printer) const
+{
+    // The PDF the print dialog offers goes where the warehouse files are, not into the folder
+    // the program happened to be started from.
+    QString cartella = ultimaCartella();
+    if (cartella.isEmpty() && !m_documento->file().isEmpty())
+        cartella = QFileInfo(m_documento->file()).absolutePath();
+    if (cartella.isEmpty())
+        return; // the dialog's own proposal
+    // Naming a PDF file makes the printer a PDF one: the printer the dialog preselects stays.
+    const QPrinter::OutputFormat formato = printer.outputFormat();
+    printer.setOutputFileName(QDir(cartella).filePath(printer.docName() + QStringLiteral(".pdf")));
+    printer.setOutputFormat(formato);
 }
 
 void TMain_F::StampaPercorso1Click()
@@ -114,9 +115,10 @@ void TMain_F::StampaPercorso1Click()
     printer.setDocName(QStringLiteral("Percorso di prelievo"));
     printer.setPageSize(QPageSize(QPageSize::A4));
     printer.setPageOrientation(QPageLayout::Portrait);
+    proponiPdf(printer);
     if (!Dialogs::current().print(this, printer))
         return;
-    const PickSheet sheet{*m_percorso, QDate::currentDate(), immagineMappa()};
+    const PickSheet sheet{*m_percorso, QDate::currentDate(), mappaStampata()};
     if (!printPickSheet(printer, sheet)) {
         const QString where =
             printer.outputFormat() == QPrinter::PdfFormat

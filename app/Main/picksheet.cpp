@@ -184,17 +184,12 @@ void paintPickSheet(QPainter& painter, const QRectF& page, const PickSheet& shee
     textBlock(routeSummary(sheet.route), font(12, true), 6);
 
     // The map with the route, as large as the rest of the page allows
-    if (!sheet.map.isNull()) {
+    if (!sheet.map.isEmpty()) {
         double side = std::min(page.width(), page.bottom() - y);
         if (side < 70 * mm && freshPage())
             side = std::min(page.width(), page.height());
-        if (side > 0) {
-            const QSizeF size = QSizeF(sheet.map.size()).scaled(side, side, Qt::KeepAspectRatio);
-            const QRectF target(page.left() + (page.width() - size.width()) / 2, y, size.width(),
-                                size.height());
-            painter.setRenderHint(QPainter::SmoothPixmapTransform);
-            painter.drawImage(target, sheet.map);
-        }
+        if (side > 0)
+            paintPrintedMap(painter, QRectF(page.left(), y, page.width(), side), sheet.map);
     }
     painter.restore();
 }

@@ -15,8 +15,10 @@ bool TMain_F::chiediOkAnnulla(const QString& testo, MessageType tipo)
 {
     if (showMessage(testo, tipo, {MessageButton::Ok, MessageButton::Cancel}) == MessageButton::Ok)
         return true;
+    // Cancel ends the program; kept running after all (the question about unsaved changes
+    // answered "Annulla"), it ends the search here.
     ChiudiClick();
-    return !quitRequested(); // kept running after all (the question about unsaved changes)
+    return false;
 }
 
 void TMain_F::fineRicerca(bool altroMagazzino)
@@ -68,6 +70,7 @@ void TMain_F::RicercaClick()
         showMessage(esito.messaggio, MessageType::Error, {MessageButton::Ok});
         return;
     case EsitoRicerca::Conclusa:
+    case EsitoRicerca::Interrotta:
         break;
     }
     ui->Label2->setCaption(testoConteggi(m));
@@ -79,5 +82,11 @@ void TMain_F::RicercaClick()
         return;
     }
     mostraPercorso();
+    if (esito.esito == EsitoRicerca::Interrotta) {
+        // Drawn, copied and printed as any route found, but the user stopped the search: there
+        // is no walk.
+        fineRicerca();
+        return;
+    }
     Timer1->start();
 }

@@ -74,6 +74,19 @@ void RouteOverlay::follow()
     raise();
 }
 
+void RouteOverlay::clipHeaders(QPainter& painter) const
+{
+    // The header row and column stay in place over the cells that scroll beneath them, and so
+    // over the route on those cells.
+    QRegion room(rect());
+    if (m_grid->verticalScrollBar()->value() > 0)
+        room -= QRect(0, 0, width(), m_grid->rowHeight(0));
+    if (m_grid->horizontalScrollBar()->value() > 0)
+        room -= QRect(0, 0, m_grid->columnWidth(0), height());
+    if (room != QRegion(rect()))
+        painter.setClipRegion(room);
+}
+
 double RouteOverlay::cellSize() const
 {
     return m_grid->colCount() > 1 ? m_grid->columnWidth(1) : m_grid->columnWidth(0);
@@ -100,19 +113,31 @@ void RouteOverlay::paintEvent(QPaintEvent*)
     if (m_path.cells.isEmpty())
         return;
     QPainter painter(this);
+    clipHeaders(painter);
+    paintRoute(
+        painter, m_path, m_walked, cellSize(), 1.0, [this](QPoint cell) { return centre(cell); },
+        palette(), font());
+}
+
+void paintRoute(QPainter& painter, const RoutePath& path, int walked, double cell, double unit,
+                const std::function<QPointF(QPoint)>& centre, const QPalette& palette, QFont font,
+                bool numbersAsShapes)
+{
+    if (path.cells.isEmpty())
+        return;
+    painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    const double cell = cellSize();
-    const double width = std::max(2.5, cell / 11);
-    const QColor colour = colore(palette());
-    QColor halo = palette().color(QPalette::Base);
+    const double width = std::max(2.5 * unit, cell / 11);
+    const QColor colour = RouteOverlay::colore(palette);
+    QColor halo = palette.color(QPalette::Base);
 
     // The walked part and the part ahead, each through the centres of the cells it passes.
-    QPolygonF walked, ahead;
-    for (int i = 0; i < m_path.cells.size(); ++i) {
-        const QPointF c = centre(m_path.cells.at(i));
-        if (i <= m_walked && (walked.isEmpty() || walked.last() != c))
-            walked << c;
-        if (i >= m_walked && (ahead.isEmpty() || ahead.last() != c))
+    QPolygonF done, ahead;
+    for (int i = 0; i < path.cells.size(); ++i) {
+        const QPointF c = centre(path.cells.at(i));
+        if (i <= walked && (done.isEmpty() || done.last() != c))
+            done << c;
+        if (i >= walked && (ahead.isEmpty() || ahead.last() != c))
             ahead << c;
     }
     const auto line = [&](const QPolygonF& points, int alpha) {
@@ -121,50 +146,59 @@ void RouteOverlay::paintEvent(QPaintEvent*)
         QColor under = halo, over = colour;
         under.setAlpha(alpha / 2);
         over.setAlpha(alpha);
-        painter.setPen(QPen(under, width + 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.setPen(QPen(under, width + 2 * unit, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         painter.drawPolyline(points);
         painter.setPen(QPen(over, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         painter.drawPolyline(points);
     };
     // Where the walk starts: a ring, since the trolley leaves that cell.
-    const QPointF start = centre(m_path.cells.constFirst());
+    const QPointF start = centre(path.cells.constFirst());
     painter.setPen(QPen(colour, width));
     painter.setBrush(Qt::NoBrush);
     painter.drawEllipse(start, cell * 0.18, cell * 0.18);
-    if (walked.size() > 1)
-        line(walked, 80);
+    if (done.size() > 1)
+        line(done, 80);
     if (ahead.size() > 1) {
         // The line ends in an arrowhead on the exit cell's edge, leaving its text free.
         const QPointF end = ahead.last(), from = ahead.at(ahead.size() - 2);
         const double dx = end.x() - from.x(), dy = end.y() - from.y();
-        const double d = std::hypot(dx, dy), size = std::max(7.0, cell * 0.3);
+        const double d = std::hypot(dx, dy), size = std::max(7.0 * unit, cell * 0.3);
         const QPointF u(dx / d, dy / d), n(-u.y(), u.x());
         const QPointF tip = end - u * std::min(d / 2, cell * 0.38), base = tip - u * size;
         ahead.last() = base;
         line(ahead, 200);
-        painter.setPen(QPen(halo, 1));
+        painter.setPen(QPen(halo, unit));
         painter.setBrush(colour);
         painter.drawPolygon(QPolygonF{tip, base + n * (size / 2), base - n * (size / 2)});
     }
 
     // The stops' badges, numbered in visiting order, side by side where stops share a cell.
-    const double badge = std::clamp(cell * 0.5, 13.0, 24.0);
-    QFont font = this->font();
+    const double badge = std::clamp(cell * 0.5, 13.0 * unit, 24.0 * unit);
     font.setBold(true);
-    font.setPixelSize(int(badge * 0.62));
+    font.setPixelSize(std::max(1, int(badge * 0.62)));
     painter.setFont(font);
     halo.setAlpha(255);
-    for (int s = 0; s < m_path.stopAt.size(); ++s) {
-        const QPoint at = m_path.cells.at(m_path.stopAt.at(s));
+    const QColor ink = colour.lightness() >= 128 ? Qt::black : Qt::white;
+    for (int s = 0; s < path.stopAt.size(); ++s) {
+        const QPoint at = path.cells.at(path.stopAt.at(s));
         int before = 0;
         for (int t = 0; t < s; ++t)
-            before += m_path.cells.at(m_path.stopAt.at(t)) == at;
+            before += path.cells.at(path.stopAt.at(t)) == at;
         const QPointF corner = centre(at) - QPointF(cell / 2, cell / 2);
-        const QRectF r(corner.x() + 1 + before * badge * 0.85, corner.y() + 1, badge, badge);
-        painter.setPen(QPen(halo, 1.5));
+        const QRectF r(corner.x() + unit + before * badge * 0.85, corner.y() + unit, badge, badge);
+        painter.setPen(QPen(halo, 1.5 * unit));
         painter.setBrush(colour);
         painter.drawEllipse(r);
-        painter.setPen(colour.lightness() >= 128 ? Qt::black : Qt::white);
-        painter.drawText(r, Qt::AlignCenter, QString::number(s + 1));
+        const QString number = QString::number(s + 1);
+        if (numbersAsShapes) {
+            QPainterPath shape;
+            shape.addText(QPointF(), font, number);
+            shape.translate(r.center() - shape.boundingRect().center());
+            painter.fillPath(shape, ink);
+        } else {
+            painter.setPen(ink);
+            painter.drawText(r, Qt::AlignCenter, number);
+        }
     }
+    painter.restore();
 }

@@ -3,8 +3,20 @@
 #include "core/route/pickroute.h"
 
 #include <QWidget>
+#include <functional>
 
+class QPainter;
 class StringGrid;
+
+// Paints path over a map whose cells are cell wide, centre(c) being the centre of cell c on the
+// painter: a line from the trolley (a ring where the walk starts) through the cells the playback
+// walks to the exit (an arrowhead), and a numbered badge on every stop; the part up to
+// path.cells[walked] fainter (0: none). unit is the size of one screen pixel on the painter, for
+// the sizes that do not grow with the cell. With numbersAsShapes the badges' numbers are drawn
+// as outlines instead of text, so that a printed page's text holds the cells' texts alone.
+void paintRoute(QPainter& painter, const RoutePath& path, int walked, double cell, double unit,
+                const std::function<QPointF(QPoint)>& centre, const QPalette& palette, QFont font,
+                bool numbersAsShapes = false);
 
 // Draws a route over the map: a line from the trolley through the cells the playback walks to
 // the exit, and a numbered badge on every stop. It lies over the grid's cells and lets every
@@ -38,6 +50,7 @@ protected:
 private:
     QPointF centre(QPoint cell) const; // in the grid's viewport, also for cells off the grid
     double cellSize() const;
+    void clipHeaders(QPainter& painter) const;
     void follow(); // lies exactly over the viewport
 
     StringGrid* m_grid;

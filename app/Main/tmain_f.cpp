@@ -41,6 +41,7 @@ TMain_F::TMain_F(QWidget* parent)
     setupConnections();
     setupPercorso();
     setupScaffali();
+    setupDimensioni();
     guarded([this] { FormCreate(); });
     setupAccessibilita();
     setupDocumento();

@@ -11,10 +11,11 @@
 class Documento;
 class EditorScaffali;
 class Pianta;
-class QImage;
 class QKeyEvent;
 class QMenu;
+class QPrinter;
 class QTimer;
+struct PrintedMap;
 class RouteOverlay;
 class StringGrid;
 struct Modello;
@@ -92,7 +93,16 @@ public:
     // The route the last search took: drawn on the map, copied, printed (percorsomappa.cpp)
     void CopiaPercorso1Click();
     void StampaPercorso1Click();
-    QImage immagineMappa() const; // the map's cells with the route drawn over them
+    PrintedMap mappaStampata() const; // the map's cells with the route drawn over them
+
+    // The floor's size (dimensioni.cpp). "Dimensioni magazzino…" asks for it and changes it
+    // with ridimensionaMagazzino: the one step that changes the size, true when it did. A smaller
+    // floor that would leave a location, a marker or a rack outside is refused with a message
+    // naming them, and nothing changes. adattaMappa gives the map the model's floor: its cells,
+    // their numbered headers, the route drawn over them.
+    void DimensioniMagazzino1Click();
+    bool ridimensionaMagazzino(int righe, int colonne);
+    void adattaMappa();
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -118,7 +128,8 @@ private:
     void svuotaScaffali();  // rack cells show no text
 
     // Route search and playback (ricercaclick.cpp, riproduzione.cpp)
-    bool chiediOkAnnulla(const QString& testo, MessageType tipo); // Cancel ends the program
+    // OK (true) or Cancel, which ends the program, or the search when the program goes on
+    bool chiediOkAnnulla(const QString& testo, MessageType tipo);
     // "&Ricerca" and "&Chiudi" usable again, no search running. After a search whose warehouse
     // was reset or replaced meanwhile (altroMagazzino), "&Ricerca" only where the guidance of
     // the warehouse now on screen enables it.
@@ -148,9 +159,11 @@ private:
     // The route found: shown from the end of the search that took it until the map is reset or
     // redrawn or a marker moves; while it is shown, "Copia percorso" and "Stampa percorso…" work.
     void setupPercorso();
+    void setupDimensioni();
     void mostraPercorso();
     void cancellaPercorso();
-    void avanzaPercorso(); // after every tick of the walk
+    void avanzaPercorso();                    // after every tick of the walk
+    void proponiPdf(QPrinter& printer) const; // the PDF file the print dialog offers
 
     std::unique_ptr<Ui::TMain_F> ui;
     QMenu* PopupMenu1;

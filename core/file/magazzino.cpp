@@ -29,30 +29,51 @@ void scriviPositivo(ProfileFile& file, const QString& key, qint16 value)
         file.remove(Sezione, key);
 }
 
+// The floor's size, only when it is not the standard one: a file without it is 20 x 20, as
+// every file of a program that knows no other size.
+void scriviPianta(const Pianta& pianta, ProfileFile& file)
+{
+    if (pianta.standard()) {
+        file.remove(Sezione, QString::fromLatin1(ChiaveRighe));
+        file.remove(Sezione, QString::fromLatin1(ChiaveColonne));
+        return;
+    }
+    file.setValue(Sezione, QString::fromLatin1(ChiaveRighe), intToStr(pianta.righe()));
+    file.setValue(Sezione, QString::fromLatin1(ChiaveColonne), intToStr(pianta.colonne()));
+}
+
+// The keys of the locations past the records go as well, up to the last location number a
+// warehouse can have: a larger warehouse may have been saved into the same file before.
 void scriviLocazioni(const Modello& m, ProfileFile& file)
 {
     static const char* const Campi[] = {"Articolo", "Pta", "Riga", "Col", "Qta"};
     for (int i = 1; i <= m.numLocazioni(); ++i) {
-        const TLocazione& l = *m.Locazioni[i];
-        if (l.Articolo.isEmpty()) {
+        const TLocazione* l = m.Locazioni[i].get();
+        if (!l || l->Articolo.isEmpty()) {
             for (const char* campo : Campi)
                 file.remove(Sezione, chiave(campo, i));
             continue;
         }
-        file.setValue(Sezione, chiave("Articolo", i), l.Articolo);
-        file.setValue(Sezione, chiave("Pta", i), intToStr(l.Pta));
-        file.setValue(Sezione, chiave("Riga", i), intToStr(l.Riga));
-        file.setValue(Sezione, chiave("Col", i), intToStr(l.Col));
-        file.setValue(Sezione, chiave("Qta", i), intToStr(l.Qta));
+        file.setValue(Sezione, chiave("Articolo", i), l->Articolo);
+        file.setValue(Sezione, chiave("Pta", i), intToStr(l->Pta));
+        file.setValue(Sezione, chiave("Riga", i), intToStr(l->Riga));
+        file.setValue(Sezione, chiave("Col", i), intToStr(l->Col));
+        file.setValue(Sezione, chiave("Qta", i), intToStr(l->Qta));
     }
+    for (const char* campo : Campi)
+        file.removeNumbered(Sezione, QString::fromLatin1(campo), m.numLocazioni() + 1,
+                            MaxLocazioni);
 }
 
 // Positions 0 to the list's length - 1 are written, the rest up to the last one a load reads
-// are removed: a longer list saved earlier into the same file must not come back.
+// are removed: a longer list saved earlier into the same file must not come back. A list has
+// at most one entry per location record, and so one lot count for each entry.
 void scriviListaPrelievo(const Modello& m, const QStringList& lista, ProfileFile& file)
 {
-    for (int k = 0; k < NumLocazioni; ++k) {
-        if (k < lista.size()) {
+    const int scritte = int(qMin(lista.size(), qsizetype(m.PartiteLista.size())));
+    const int fine = qMax(scritte, int(NumLocazioni));
+    for (int k = 0; k < fine; ++k) {
+        if (k < scritte) {
             file.setValue(Sezione, chiave("ListaPrelievo", k), lista.at(k));
             file.setValue(Sezione, chiave("PartiteListaPrelievo", k),
                           intToStr(m.PartiteLista[k + 1]));
@@ -61,28 +82,56 @@ void scriviListaPrelievo(const Modello& m, const QStringList& lista, ProfileFile
             file.remove(Sezione, chiave("PartiteListaPrelievo", k));
         }
     }
+    for (const char* stem : {"ListaPrelievo", "PartiteListaPrelievo"})
+        file.removeNumbered(Sezione, QString::fromLatin1(stem), fine, MaxLocazioni - 1);
 }
 
 // One key per row that holds a rack. Rows up to the largest floor are looked at, so that a
 // floor made smaller since an earlier save leaves no rows behind.
 void scriviScaffali(const Pianta& p, ProfileFile& file)
 {
-    for (int r = 1; r <= Pianta::LatoMassimo; ++r) {
+    int libere = 0; // rows without racks since the last one written, removed in one pass
+    for (int r = 1; r <= p.righe(); ++r) {
         QString riga;
         bool scaffali = false;
-        for (int c = 1; c <= p.colonne() && r <= p.righe(); ++c) {
+        for (int c = 1; c <= p.colonne(); ++c) {
             scaffali = scaffali || p.scaffale(c, r);
             riga += p.scaffale(c, r) ? u'#' : u'.';
         }
-        if (scaffali)
-            file.setValue(Sezione, chiave("Scaffali", r), riga);
-        else
-            file.remove(Sezione, chiave("Scaffali", r));
+        if (!scaffali) {
+            ++libere;
+            continue;
+        }
+        if (libere > 0)
+            file.removeNumbered(Sezione, QStringLiteral("Scaffali"), r - libere, r - 1);
+        libere = 0;
+        file.setValue(Sezione, chiave("Scaffali", r), riga);
     }
+    file.removeNumbered(Sezione, QStringLiteral("Scaffali"), p.righe() - libere + 1,
+                        Pianta::LatoMassimo);
 }
 
-void leggiScaffali(const ProfileFile& file, Pianta& p, QStringList* nonValide)
+// The note for the load's report on the rack rows that were not valid, empty when all were.
+QString avvisoScaffali(const QStringList& chiavi, const Pianta& p)
 {
+    if (chiavi.isEmpty())
+        return {};
+    QStringList tra;
+    for (const QString& c : chiavi)
+        tra << u'"' + c + u'"';
+    return (chiavi.size() == 1 ? QStringLiteral("La chiave %1 del file non è valida")
+                               : QStringLiteral("Le chiavi %1 del file non sono valide"))
+               .arg(tra.join(QStringLiteral(", "))) +
+           QStringLiteral(": gli scaffali vanno da \"Scaffali1\" a \"Scaffali%1\", con %2 "
+                          "caratteri ciascuna, \"#\" per uno scaffale e \".\" per una cella "
+                          "libera. Degli scaffali è stato caricato quello che si è potuto leggere")
+               .arg(p.righe())
+               .arg(p.colonne());
+}
+
+void leggiScaffali(const ProfileFile& file, Pianta& p, QStringList* avvisi)
+{
+    QStringList nonValide;
     p.togliScaffali();
     for (int r = 1; r <= Pianta::LatoMassimo; ++r) {
         const QString key = chiave("Scaffali", r);
@@ -96,9 +145,11 @@ void leggiScaffali(const ProfileFile& file, Pianta& p, QStringList* nonValide)
             if (x == u'#')
                 p.setScaffale(int(c) + 1, r, true); // nothing where the floor ends
         }
-        if (!valida && nonValide)
-            *nonValide << key;
+        if (!valida)
+            nonValide << key;
     }
+    if (!nonValide.isEmpty() && avvisi)
+        avvisi->append(avvisoScaffali(nonValide, p));
 }
 
 qint16 leggiIntero(const ProfileFile& file, const QString& key)
@@ -132,11 +183,56 @@ void leggiVoceLista(const ProfileFile& file, int k, Modello& m, std::vector<Voce
     m.NumCombinazioni = qint16(quint16(quint32(m.NumCombinazioni) * quint32(partite)));
 }
 
+// A size key: a number from LatoMinimo to LatoMassimo. Another number is brought to the nearest
+// of them, a text that is no number (the strict conversion's rules) gives the standard side; the
+// note says which, as "the value ... of Righe ... the warehouse has 60 righe".
+int leggiLato(const ProfileFile& file, const char* key, const QString& cosa, QStringList* avvisi)
+{
+    const std::optional<QString> testo = file.value(Sezione, QString::fromLatin1(key));
+    if (!testo)
+        return Pianta::LatoStandard;
+    qint32 valore = 0;
+    const bool numero = tryStrToInt(*testo, valore);
+    const int lato = numero ? qBound(Pianta::LatoMinimo, int(valore), Pianta::LatoMassimo)
+                            : Pianta::LatoStandard;
+    if ((!numero || lato != valore) && avvisi)
+        avvisi->append(QStringLiteral("Il valore \"%1\" di %2 nel file non è un numero da %3 a "
+                                      "%4: il magazzino ha %5 %6")
+                           .arg(profileCut(*testo, LunghezzaValore), QString::fromLatin1(key))
+                           .arg(Pianta::LatoMinimo)
+                           .arg(Pianta::LatoMassimo)
+                           .arg(lato)
+                           .arg(cosa));
+    return lato;
+}
+
+// The records a file needs: the ten of every warehouse, or, when it names a location past the
+// tenth, up to its last named location and its last pick-list entry. Keys past the tenth of a
+// file that names no location beyond it are never read, as in a program that knows ten.
+int locazioniNelFile(const ProfileFile& file)
+{
+    int ultima = NumLocazioni;
+    for (int i = MaxLocazioni; i > NumLocazioni; --i) {
+        if (!file.value(Sezione, chiave("Articolo", i)).value_or(QString()).isEmpty()) {
+            ultima = i;
+            break;
+        }
+    }
+    if (ultima == NumLocazioni)
+        return ultima;
+    for (int k = MaxLocazioni - 1; k >= ultima; --k) {
+        if (file.value(Sezione, chiave("ListaPrelievo", k)))
+            return k + 1;
+    }
+    return ultima;
+}
+
 } // namespace
 
 void salvaMagazzino(const Modello& m, const QStringList& listaPrelievo, ProfileFile& file)
 {
     file.addSection(Sezione); // an empty warehouse too leaves a file that loads as one
+    scriviPianta(m.pianta, file);
     scriviPositivo(file, QStringLiteral("ColCarrello"), m.ColCarrello);
     scriviPositivo(file, QStringLiteral("RigaCarrello"), m.RigaCarrello);
     scriviPositivo(file, QStringLiteral("ColUscita"), m.ColUscita);
@@ -146,36 +242,29 @@ void salvaMagazzino(const Modello& m, const QStringList& listaPrelievo, ProfileF
     scriviScaffali(m.pianta, file);
 }
 
-QString messaggioScaffaliNonValidi(const QStringList& chiavi, const Pianta& pianta)
-{
-    QStringList tra;
-    for (const QString& c : chiavi)
-        tra << u'"' + c + u'"';
-    return (chiavi.size() == 1 ? QStringLiteral("La chiave %1 del file non è valida")
-                               : QStringLiteral("Le chiavi %1 del file non sono valide"))
-               .arg(tra.join(QStringLiteral(", "))) +
-           QStringLiteral(": gli scaffali vanno da \"Scaffali1\" a \"Scaffali%1\", con %2 "
-                          "caratteri ciascuna, \"#\" per uno scaffale e \".\" per una cella "
-                          "libera. Degli scaffali è stato caricato quello che si è potuto leggere")
-               .arg(pianta.righe())
-               .arg(pianta.colonne());
-}
-
 void caricaMagazzino(const ProfileFile& file, Modello& m, std::vector<VoceLista>& lista,
-                     QStringList* chiaviNonValide)
+                     QStringList* avvisi)
 {
+    // The floor first: whatever lies on it is read against its size.
+    const int righe = leggiLato(file, ChiaveRighe, QStringLiteral("righe"), avvisi);
+    const int colonne = leggiLato(file, ChiaveColonne, QStringLiteral("colonne"), avvisi);
+    m.pianta.ridimensiona(righe, colonne);
     m.ColCarrello = leggiIntero(file, QStringLiteral("ColCarrello"));
     m.RigaCarrello = leggiIntero(file, QStringLiteral("RigaCarrello"));
     m.ColUscita = leggiIntero(file, QStringLiteral("ColUscita"));
     m.RigaUscita = leggiIntero(file, QStringLiteral("RigaUscita"));
-    leggiScaffali(file, m.pianta, chiaviNonValide);
+    leggiScaffali(file, m.pianta, avvisi);
     // Also when a conversion error ends the load: the locations read so far win over the racks.
     const auto libera = qScopeGuard([&m] { m.pianta = senzaScaffaliOccupati(m); });
     m.NumCombinazioni = 1;
     lista.clear();
+    const int nelFile = locazioniNelFile(file);
+    m.dimensionaLocazioni(nelFile);
 
     // Locations and pick-list entries are read in turn, so a conversion error leaves the
-    // locations read before it loaded and the later ones as they were.
+    // locations read before it loaded and the later ones as they were. Every record is read
+    // (those past the file's last location become empty); the pick list as far as the file's
+    // locations go, so that a warehouse loads alike into a fresh program and into a larger one.
     for (int i = 1; i <= m.numLocazioni(); ++i) {
         TLocazione& l = *m.Locazioni[i];
         l.Articolo = leggiTesto(file, chiave("Articolo", i), QString());
@@ -185,6 +274,7 @@ void caricaMagazzino(const ProfileFile& file, Modello& m, std::vector<VoceLista>
             l.Col = leggiIntero(file, chiave("Col", i));
             l.Qta = leggiIntero(file, chiave("Qta", i));
         }
-        leggiVoceLista(file, i - 1, m, lista);
+        if (i <= nelFile)
+            leggiVoceLista(file, i - 1, m, lista);
     }
 }

@@ -14,6 +14,9 @@ class ProfileFile;
 
 // Name of the warehouse's section.
 inline constexpr const char* SezioneMagazzino = "Magazzino";
+// The floor's size, written only when it is not 20 x 20.
+inline constexpr const char* ChiaveRighe = "Righe";
+inline constexpr const char* ChiaveColonne = "Colonne";
 
 // One pick-list entry as the file holds it: its text and lot count. partite is empty while the
 // count has not been read (the load stopped at it).
@@ -23,30 +26,33 @@ struct VoceLista
     std::optional<qint16> partite;
 };
 
-// Writes the markers that are placed, every named location and the pick list (listaPrelievo,
-// in order, with PartiteLista[k + 1] as the count of entry k) into file, in memory, and the
-// racks: "Scaffali<riga>" for every row of the floor that holds one, one character per column
-// from column 1, "#" a rack and "." a free cell. The keys of what is gone since an earlier save
-// into the same file (an emptied location, a removed marker, entries past the end of the list,
-// a row without racks) are removed, so that a load gives back what was saved. The section is
-// there afterwards even when nothing is written into it (an empty warehouse).
+// Writes the floor's size when it is not 20 x 20, the markers that are placed, every named
+// location (Articolo<i> ... for i = 1..numLocazioni()) and the pick list (listaPrelievo, in
+// order, with PartiteLista[k + 1] as the count of entry k; at most PartiteLista.size() entries)
+// into file, in memory, and the racks: "Scaffali<riga>" for every row of the floor that holds
+// one, one character per column from column 1, "#" a rack and "." a free cell. The keys of what
+// is gone since an earlier save into the same file (an emptied location, a removed marker,
+// entries past the end of the list, locations and entries up to MaxLocazioni, the size of a
+// floor now 20 x 20, a row without racks, rows up to the largest floor) are removed, so that a
+// load gives back what was saved. The section is there afterwards even when nothing is written
+// into it (an empty warehouse).
 void salvaMagazzino(const Modello& m, const QStringList& listaPrelievo, ProfileFile& file);
 
-// Reads the warehouse from file into m and lista (which is emptied first): the four marker
-// numbers, the ten articles, the numbers of every location whose article is in the file, the
-// pick-list entries present (a text whose first character is above the blank, or one written
-// in quotes) with their counts in PartiteLista and NumCombinazioni as their
-// product. A lot count that is not a number throws the conversion error: the load stops there,
-// with what was read before it kept and that entry appended without its count.
-// The racks are read with the markers, against the size m.pianta has: a file without
+// Reads the warehouse from file into m and lista (which is emptied first). First the floor's
+// size (20 x 20 without the keys): a value that is not a number from 5 to 60 loads as the
+// nearest one (a text that is no number as 20), and a note in Italian saying so is appended to
+// *avvisi when given. Then the four marker numbers, every article (the records grow to the
+// file's last named location, up to MaxLocazioni; never shrink), the numbers of every location
+// whose article is in the file, the pick-list entries present (a text whose first character is
+// above the blank, or one written in quotes; positions 0..9, or up to the file's last location
+// when it names one past the tenth) with their counts in PartiteLista and NumCombinazioni as
+// their product. A lot count that is not a number throws the conversion error: the load stops
+// there, with what was read before it kept and that entry appended without its count.
+// The racks are read with the markers, against the floor's size just read: a file without
 // "Scaffali" keys gives a floor with no rack. A row's value of another length or with other
 // characters loads what it can ("#" a rack, anything else free, characters past the floor's
-// width dropped), and so does a key for a row beyond the floor (nothing of it fits); the names
-// of such keys are appended to chiaviNonValide when it is given. However the load ends, no
-// rack is left where a location is drawn or a marker stands (see senzaScaffaliOccupati).
+// width dropped), and so does a key for a row beyond the floor (nothing of it fits); a note
+// naming such keys is appended to *avvisi. However the load ends, no rack is left where a
+// location is drawn or a marker stands (see senzaScaffaliOccupati).
 void caricaMagazzino(const ProfileFile& file, Modello& m, std::vector<VoceLista>& lista,
-                     QStringList* chiaviNonValide = nullptr);
-
-// The error report's text for the rack keys a load found not valid (chiavi, not empty), on the
-// floor pianta.
-QString messaggioScaffaliNonValidi(const QStringList& chiavi, const Pianta& pianta);
+                     QStringList* avvisi = nullptr);

@@ -71,6 +71,29 @@ bool isKeyLine(QStringView line, QStringView key)
     return eq >= 0 && sameName(trimmed(line.first(eq)), trimmed(key));
 }
 
+// Whether the line holds the key stem + n for an n in first..last, n written in decimal without
+// a sign or leading zeros.
+bool isNumberedKeyLine(QStringView line, QStringView stem, int first, int last)
+{
+    const qsizetype eq = keyEquals(line);
+    if (eq < 0)
+        return false;
+    const QStringView name = trimmed(line.first(eq));
+    stem = trimmed(stem);
+    if (name.size() <= stem.size() || !sameName(name.first(stem.size()), stem))
+        return false;
+    const QStringView digits = name.sliced(stem.size());
+    if (digits.size() > 9 || (digits.size() > 1 && digits.front() == u'0'))
+        return false;
+    int n = 0;
+    for (const QChar c : digits) {
+        if (c < u'0' || c > u'9')
+            return false;
+        n = n * 10 + (c.unicode() - u'0');
+    }
+    return n >= first && n <= last;
+}
+
 // The value as written: quoted where the reader would otherwise change it.
 QString encodedValue(const QString& value)
 {
@@ -388,13 +411,16 @@ bool ProfileFile::apply(const Change& change)
         appendSection(change.section);
         return true;
     }
-    if (change.kind == Change::Kind::Remove) {
+    if (change.kind == Change::Kind::Remove || change.kind == Change::Kind::RemoveNumbered) {
         if (index < 0)
             return false;
         Decoded& d = decoded(index);
         bool found = false;
         for (qsizetype i = qsizetype(d.lines.size()) - 1; i >= 1; --i) {
-            if (isKeyLine(d.lines[std::size_t(i)].text, change.key)) {
+            const QString& line = d.lines[std::size_t(i)].text;
+            if (change.kind == Change::Kind::Remove
+                    ? isKeyLine(line, change.key)
+                    : isNumberedKeyLine(line, change.key, change.first, change.last)) {
                 d.lines.erase(d.lines.begin() + i);
                 found = true;
             }
@@ -448,6 +474,15 @@ void ProfileFile::remove(QStringView section, QStringView key)
 {
     // Kept even when it finds nothing: the file read again at the commit may hold the key.
     m_changes.push_back({Change::Kind::Remove, section.toString(), key.toString(), QString()});
+    m_effective = apply(m_changes.back()) || m_effective;
+}
+
+void ProfileFile::removeNumbered(QStringView section, QStringView stem, int first, int last)
+{
+    Change change{Change::Kind::RemoveNumbered, section.toString(), stem.toString(), QString()};
+    change.first = first;
+    change.last = last;
+    m_changes.push_back(std::move(change));
     m_effective = apply(m_changes.back()) || m_effective;
 }
 

@@ -78,6 +78,11 @@ public:
     // find after the first is gone); nothing happens when there is none. The header stays.
     void remove(QStringView section, QStringView key);
 
+    // Removes, as remove() does, every key stem + n of section for n in first..last, n written in
+    // decimal without a sign or leading zeros ("Articolo11", not "Articolo011"): one pass over
+    // the section instead of one for each key.
+    void removeNumbered(QStringView section, QStringView stem, int first, int last);
+
     // Adds the header of section at the end when the file has no such section, so that a commit
     // leaves at least the header; false, with nothing changed, for a name setValue() refuses.
     bool addSection(QStringView section);
@@ -107,8 +112,9 @@ private:
     };
     struct Change
     {
-        enum class Kind { Set, Remove, AddSection } kind;
-        QString section, key, value;
+        enum class Kind { Set, Remove, RemoveNumbered, AddSection } kind;
+        QString section, key, value; // RemoveNumbered: key is the stem
+        int first = 0, last = -1;    // RemoveNumbered: the numbers
     };
 
     static std::vector<Line> parseLines(const QString& text);

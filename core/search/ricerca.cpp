@@ -205,9 +205,10 @@ public:
     RisultatoRicerca esegui();
 
 private:
-    bool pausa();           // dispatches pending events; false when the search must stop
-    void rileggi();         // reads the cells, the floor and the step-by-step mode again
-    bool aggiornaTabella(); // true when the distances had to be measured again
+    bool pausa();   // dispatches pending events; false when the search must stop
+    void rileggi(); // reads the cells, the floor and the step-by-step mode again
+    // True when the distances had to be measured again.
+    bool aggiornaTabella();
     // The lots of lista and the exit that no walk joins to the trolley; nessuno: no lot
     // combination is left whole. Nothing when the floor has no racks.
     void irraggiungibili(const QStringList& lista, QList<qint16>& luoghi, bool& uscita,
@@ -221,6 +222,10 @@ private:
     void misuraCoda(int p, unsigned liberi);
     bool codaPassoPasso(unsigned liberi);
     void prendi(const int* ordine, int lunghezza);
+    // The end of a search whose loops were left early: Cancel answered with the program going
+    // on ends it as if the loops were done, with what was measured; otherwise nothing is kept.
+    RisultatoRicerca lasciata();
+    RisultatoRicerca fine(EsitoRicerca esito);
 
     Modello& m;
     const RicercaCallbacks& cb;
@@ -231,6 +236,7 @@ private:
     bool preso = false;
     bool haTappe = false; // W holds the stops of a combination
     bool passo = false;
+    bool annullata = false; // Cancel was answered to a message
 
     std::array<qint16, NumLocazioni> W{};
     std::array<int, NumLocazioni + 2> col{}, riga{};
@@ -434,12 +440,17 @@ bool Ricerca::codaPassoPasso(unsigned liberi)
         if (passo) {
             // The step message shows the best length before this route is compared.
             const ShortString messaggio = testo + QStringLiteral(" Minimo=") + intToStr(migliore);
-            if (!cb.messaggioPasso || !cb.messaggioPasso(messaggio))
-                return false;
+            annullata = !cb.messaggioPasso || !cb.messaggioPasso(messaggio);
             luoghiValidi = false;
             if (cb.abbandona && cb.abbandona())
                 return false;
-            rileggi();
+            if (annullata) {
+                // The route the message showed was measured: the search ends after it.
+                for (int l = 0; l < n; ++l)
+                    m.Percorso[l + 1] = tappe[std::size_t(l)];
+            } else {
+                rileggi();
+            }
         }
         if (migliora) {
             prendi(ordine.data(), lunghezza);
@@ -447,6 +458,8 @@ bool Ricerca::codaPassoPasso(unsigned liberi)
             if (cb.miglioramento)
                 cb.miglioramento(testo);
         }
+        if (annullata)
+            return false;
     }
     rotteDaControllo = 0;
     return true;
@@ -510,8 +523,10 @@ bool Ricerca::scegliLotti(int i, const QStringList& lista, std::array<bool, 11>&
             if (!pausa())
                 return false;
             if (!cb.lottoMancante ||
-                !cb.lottoMancante(messaggioLottoMancante(j, lista.at(j - 1), q)))
+                !cb.lottoMancante(messaggioLottoMancante(j, lista.at(j - 1), q))) {
+                annullata = true;
                 return false;
+            }
             luoghiValidi = false;
             if (cb.abbandona && cb.abbandona())
                 return false;
@@ -607,7 +622,7 @@ RisultatoRicerca Ricerca::esegui()
         if (rotteDaControllo >= RottePerControllo) {
             rotteDaControllo = 0;
             if (dovuto() && !pausa())
-                return {EsitoRicerca::Annullata, false, {}};
+                return lasciata();
         }
         const QStringList lista = cb.prelievi ? cb.prelievi() : QStringList();
         if (QString motivo = verificaRicerca(m, lista); !motivo.isEmpty()) {
@@ -617,7 +632,7 @@ RisultatoRicerca Ricerca::esegui()
                         motivo};
         }
         if (!scegliLotti(i, lista, valido))
-            return {EsitoRicerca::Annullata, false, {}};
+            return lasciata();
         if (!std::all_of(valido.begin() + 1, valido.begin() + 1 + n, [](bool v) { return v; }))
             continue;
         for (int j = 0; j < n; ++j)
@@ -628,18 +643,30 @@ RisultatoRicerca Ricerca::esegui()
         if (bloccata)
             continue; // walled off, as reported before the search began: nothing is measured
         if (!visita(0, (1u << n) - 1))
-            return {EsitoRicerca::Annullata, false, {}};
+            return lasciata();
         // The last order measured is the last rank, the reverse of the combination's own order.
         for (int l = 1; l <= n; ++l)
             m.Percorso[l] = W[std::size_t(n - l)];
     }
+    return fine(EsitoRicerca::Conclusa);
+}
+
+RisultatoRicerca Ricerca::lasciata()
+{
+    if (!annullata || (cb.abbandona && cb.abbandona()))
+        return {EsitoRicerca::Annullata, false, {}};
+    return fine(EsitoRicerca::Interrotta);
+}
+
+RisultatoRicerca Ricerca::fine(EsitoRicerca esito)
+{
     rendiNoto();
     if (preso) {
         const TLocazione& primo = *m.Locazioni[m.PercorsoMigliore[1]];
         m.ColMeta = primo.Col;
         m.RigaMeta = primo.Riga;
     }
-    return {EsitoRicerca::Conclusa, preso, {}};
+    return {esito, preso, {}};
 }
 
 } // namespace

@@ -64,6 +64,8 @@ QString verificaRicerca(const Modello& m, const QStringList& prelievi);
 
 // What the search needs of the window. Every callback is called on the thread that runs the
 // search, never from inside another callback.
+// Cancel (false) to a message ends the search: Annullata when abbandona says the program is
+// ending by then, Interrotta otherwise.
 struct RicercaCallbacks
 {
     std::function<void()> dispatch;                     // handle pending events
@@ -77,9 +79,12 @@ struct RicercaCallbacks
 };
 
 enum class EsitoRicerca {
-    Conclusa,  // both loops ran to their end
-    Annullata, // Cancel was answered, or the program is ending: nothing more is to be done
-    Rifiutata, // the pick list does not allow a search (or stopped allowing it); see messaggio
+    Conclusa,   // both loops ran to their end
+    Interrotta, // Cancel was answered and the program goes on: the search ended there, as if
+                // its loops were done, with the routes measured up to the message (the one a
+                // step message showed included)
+    Annullata,  // the program is ending: nothing more is to be done
+    Rifiutata,  // the pick list does not allow a search (or stopped allowing it); see messaggio
 };
 
 struct RisultatoRicerca
@@ -101,8 +106,11 @@ struct RisultatoRicerca
 // built on change): on a floor with racks, the lots of the pick list and the exit that no walk
 // joins to the trolley are reported once through fuoriPortata, before anything is measured,
 // and no route that needs one of them is measured or counted. Pending events are dispatched at
-// least every 10 milliseconds and before every message; the trolley, the exit, the stops' cells and
-// the step-by-step mode are read again after every dispatch and message, the pick list at every lot
-// combination. The routes are measured with the widest instructions the CPU has (see
-// core/search/misura.h); every code path gives the same results.
+// least every 10 milliseconds and before every message; the trolley, the exit, the stops' cells,
+// the racks and the step-by-step mode are read again after every dispatch and message, the pick
+// list at every lot combination. The routes are measured with the widest instructions the CPU
+// has (see core/search/misura.h); every code path gives the same results. A search that ends
+// Interrotta leaves all of this as the search would if the route of the step message cancelled
+// (Percorso then holds its order), or the lot combination of the lot message cancelled, had
+// been its last one.
 RisultatoRicerca cercaPercorso(Modello& m, const RicercaCallbacks& cb);

@@ -85,11 +85,12 @@ RisultatoRicerca ricercaLetterale(Modello& m, const RicercaCallbacks& cb)
     m.NumPrelievi = qint16(inizio.size());
     m.CopiaCombinazioni = m.NumCombinazioni;
     std::array<bool, 11> valido{};
+    bool interrotta = false; // Cancel answered, the program going on: the loops end here
     CorsieLetterali corsie;
     if (!avvisaIrraggiungibili(m, inizio, corsie, cb))
         return {EsitoRicerca::Annullata, false, {}};
 
-    for (qint16 i = 1; i <= m.CopiaCombinazioni; ++i) {
+    for (qint16 i = 1; i <= m.CopiaCombinazioni && !interrotta; ++i) {
         m.ContaPermutazioni = qint16(m.ContaPermutazioni + 1);
         cb.dispatch();
         if (abbandona(cb))
@@ -116,13 +117,20 @@ RisultatoRicerca ricercaLetterale(Modello& m, const RicercaCallbacks& cb)
                 const QString testo = QStringLiteral("Errore: Articolo :") + intToStr(j - 1) +
                                       QStringLiteral(") ") + lista.at(j - 1) +
                                       QStringLiteral(" Numero partita") + intToStr(q);
-                if (!cb.lottoMancante(ShortString(testo)) || abbandona(cb))
+                const bool ok = cb.lottoMancante(ShortString(testo));
+                if (abbandona(cb))
                     return {EsitoRicerca::Annullata, false, {}};
+                if (!ok) {
+                    interrotta = true;
+                    break;
+                }
             } else {
                 m.LuogoScelto[j] = luogo;
                 valido[std::size_t(j)] = true;
             }
         }
+        if (interrotta)
+            break;
         bool completa = true;
         for (int j = 1; j <= m.NumPrelievi; ++j)
             completa = completa && valido[std::size_t(j)];
@@ -164,8 +172,10 @@ RisultatoRicerca ricercaLetterale(Modello& m, const RicercaCallbacks& cb)
             if (cb.passoPasso()) {
                 const ShortString messaggio =
                     testo + QStringLiteral(" Minimo=") + intToStr(migliore);
-                if (!cb.messaggioPasso(messaggio) || abbandona(cb))
+                const bool ok = cb.messaggioPasso(messaggio);
+                if (abbandona(cb))
                     return {EsitoRicerca::Annullata, false, {}};
+                interrotta = !ok; // this route was measured: it is compared, then the loops end
             }
             if (lunghezza < migliore && lunghezza > 0) {
                 migliore = lunghezza;
@@ -174,11 +184,13 @@ RisultatoRicerca ricercaLetterale(Modello& m, const RicercaCallbacks& cb)
                     m.PercorsoMigliore[l] = m.Percorso[l];
                 preso = true;
             }
+            if (interrotta)
+                break;
         }
     }
     if (preso) {
         m.ColMeta = m.Locazioni[m.PercorsoMigliore[1]]->Col;
         m.RigaMeta = m.Locazioni[m.PercorsoMigliore[1]]->Riga;
     }
-    return {EsitoRicerca::Conclusa, preso, {}};
+    return {interrotta ? EsitoRicerca::Interrotta : EsitoRicerca::Conclusa, preso, {}};
 }

@@ -1,6 +1,7 @@
 // The program exactly as it starts from a command line, for the command-line tests: every
 // message it would show is printed instead (and answered OK), and once the start-up is done it
 // prints what it shows and ends.
+#include "app/Comune/captionlabel.h"
 #include "app/Comune/dialogs.h"
 #include "app/Main/avvio.h"
 #include "app/Main/tmain_f.h"
@@ -48,6 +49,8 @@ int main(int argc, char* argv[])
             locazioni += !modello().Locazioni[i]->Articolo.isEmpty();
         stampa(QStringLiteral("titolo: ") + finestra.windowHandle()->title());
         stampa(QStringLiteral("locazioni: %1").arg(locazioni));
+        if (const auto* rosso = finestra.findChild<CaptionLabel*>(QStringLiteral("Label1")))
+            stampa(QStringLiteral("in rosso: ") + rosso->caption());
         stampa(QStringLiteral("scala: %1").arg(finestra.devicePixelRatio()));
         stampa(
             QStringLiteral("da destra a sinistra: %1")

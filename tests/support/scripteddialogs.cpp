@@ -34,6 +34,7 @@ bool ScriptedDialogs::saveFile(QWidget*, FileDialogSettings& settings)
 bool ScriptedDialogs::print(QWidget*, QPrinter& printer)
 {
     ++printDialogs;
+    pdfOffers << printer.outputFileName();
     const std::optional<QString> answer = pdfs.isEmpty() ? std::nullopt : pdfs.dequeue();
     if (quitRequested() || !answer)
         return false;

@@ -41,6 +41,7 @@ public:
     QQueue<std::optional<QString>> files;  // the next file dialog's answer; nullopt cancels
 
     int printDialogs = 0;                // how many print dialogs were run
+    QStringList pdfOffers;               // the PDF file each print dialog opened with, "" none
     QQueue<std::optional<QString>> pdfs; // the next print dialog's answer: print into this PDF
                                          // file; nullopt cancels
     std::optional<QPageSize> paper; // the paper chosen in the print dialog; unset: the program's
