@@ -4,14 +4,19 @@
 #include "app/Comune/colori.h"
 #include "app/Comune/stringgrid.h"
 #include "app/Main/mapdelegate.h"
+#include "app/Main/printedmap.h"
 #include "core/model/modello.h"
 #include "programma.h"
 #include "support/ricercapronta.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <QPalette>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -83,6 +88,7 @@ private slots:
     void resetKeepsRacksAndTogliScaffaliFreesThem();
     void setupFreesARackUnderALocation();
     void rackShowsNoTextInAGreyOfItsOwn();
+    void printedMapShowsTheRacks();
     void searchAndWalkThroughTheAisles();
     void walledOffLotIsReportedFirst();
     void racksDrawnWhileASearchOrAWalkRuns_data();
@@ -287,6 +293,26 @@ void TestScaffali::rackShowsNoTextInAGreyOfItsOwn()
         // Dark on a light floor, light on a dark one.
         QCOMPARE(grigio.lightness() < base.lightness(), base.lightness() >= 128);
     }
+}
+
+void TestScaffali::printedMapShowsTheRacks()
+{
+    // The pick sheet's map: 21 x 21 cells of 20 pixels, a rack at (6, 4) over an old text.
+    PrintedMap mappa;
+    for (int r = 0; r <= 20; ++r)
+        mappa.rows << QStringList(21, QString());
+    mappa.rows[4][6] = QStringLiteral("vecchio");
+    mappa.pianta.setScaffale(6, 4, true);
+    QImage foglio(420, 420, QImage::Format_RGB32);
+    foglio.fill(Qt::white);
+    QPainter painter(&foglio);
+    paintPrintedMap(painter, QRectF(0, 0, 420, 420), mappa);
+    painter.end();
+    const QPalette carta = QApplication::style()->standardPalette();
+    const QColor grigio = MapDelegate::tinta(MapDelegate::Ruolo::Scaffale, carta);
+    for (const QPoint dentro : {QPoint(6 * 20 + 10, 4 * 20 + 10), QPoint(6 * 20 + 4, 4 * 20 + 5)})
+        QCOMPARE(foglio.pixelColor(dentro), grigio); // no text over it
+    QCOMPARE(foglio.pixelColor(7 * 20 + 10, 4 * 20 + 10), carta.color(QPalette::Base));
 }
 
 void TestScaffali::searchAndWalkThroughTheAisles()
