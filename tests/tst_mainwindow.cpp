@@ -67,7 +67,8 @@ void TestMainWindow::popupMenuItems()
         captions << (a->isSeparator() ? QStringLiteral("-") : a->text());
     QCOMPARE(captions,
              (QStringList{"Posiziona Carrello", "Posiziona Uscita", "-", "Ridisegna", "Azzera", "-",
-                          "Salva", "Ricarica", "Copia percorso", "Stampa percorso…", "-", "Esci"}));
+                          "Annulla", "Ripeti", "-", "Salva", "Ricarica", "File recenti",
+                          "Copia percorso", "Stampa percorso…", "-", "Esci"}));
     QVERIFY(p.action("PosizionaCarrello1")->isChecked());
     QVERIFY(!p.action("PosizionaUscita1")->isChecked());
     // No route has been found yet: nothing to copy or print.

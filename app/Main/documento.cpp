@@ -214,6 +214,7 @@ void TMain_F::magazzinoSalvato()
     m_salvato = true;
     m_documento->fissa(SaveDialog1.fileName);
     ricordaCartella(SaveDialog1.fileName);
+    lavoroFissato(SaveDialog1.fileName, false);
     aggiornaTitolo();
 }
 
@@ -221,6 +222,7 @@ void TMain_F::magazzinoCaricato()
 {
     m_documento->fissa(OpenDialog1.fileName);
     ricordaCartella(OpenDialog1.fileName);
+    lavoroFissato(OpenDialog1.fileName, true);
     aggiornaTitolo();
 }
 

@@ -8,24 +8,7 @@
 #include "core/file/profilo.h"
 #include "core/model/modello.h"
 
-#include <QListWidget>
 #include <QScopeGuard>
-
-namespace {
-
-// The pick list as the load read it, each entry with its lot count once that was read.
-void riempiListaPrelievo(const std::vector<VoceLista>& voci)
-{
-    QListWidget* lista = Lista_F->DstList();
-    lista->clear();
-    for (const VoceLista& v : voci) {
-        auto* voce = new QListWidgetItem(v.testo, lista);
-        if (v.partite)
-            voce->setData(Qt::UserRole, *v.partite);
-    }
-}
-
-} // namespace
 
 void TMain_F::Salva1Click()
 {
@@ -58,17 +41,24 @@ void TMain_F::Ricarica1Click()
         return;
     }
 
+    mostraMagazzino([&file](Modello& m, std::vector<VoceLista>& voci) {
+        caricaMagazzino(file, m, voci);
+    });
+    magazzinoCaricato();
+}
+
+void TMain_F::mostraMagazzino(const std::function<void(Modello&, std::vector<VoceLista>&)>& leggi)
+{
     magazzinoSostituito();
     {
         // Also when a conversion error ends the load: the entries read up to it are in the
         // pick list all the same.
         std::vector<VoceLista> voci;
         const auto riempi = qScopeGuard([&voci] { riempiListaPrelievo(voci); });
-        caricaMagazzino(file, modello(), voci);
+        leggi(modello(), voci);
     }
 
     RicaricaGriglia();
     modello().StatoGuida = 4;
     StatoAvvio();
-    magazzinoCaricato();
 }

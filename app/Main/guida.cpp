@@ -51,17 +51,21 @@ void TMain_F::ImpostaClick()
 {
     if (!chiediSalvataggio())
         return;
-    Azzera();
-    Imposta_F->exec();
-    RicaricaGriglia();
-    ui->BtListacar->setEnabled(true);
-    modello().StatoGuida = 1;
-    StatoAvvio();
+    registraPasso(QStringLiteral("impostazione magazzino"), [this] {
+        Azzera();
+        Imposta_F->exec();
+        RicaricaGriglia();
+        ui->BtListacar->setEnabled(true);
+        modello().StatoGuida = 1;
+        StatoAvvio();
+    });
 }
 
 void TMain_F::BtListacarClick()
 {
-    Lista_F->exec();
-    modello().StatoGuida = 2;
-    StatoAvvio();
+    registraPasso(QStringLiteral("lista di carico"), [this] {
+        Lista_F->exec();
+        modello().StatoGuida = 2;
+        StatoAvvio();
+    });
 }

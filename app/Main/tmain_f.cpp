@@ -43,6 +43,7 @@ TMain_F::TMain_F(QWidget* parent)
     guarded([this] { FormCreate(); });
     setupAccessibilita();
     setupDocumento();
+    setupLavoro();
 }
 
 TMain_F::~TMain_F()

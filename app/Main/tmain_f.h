@@ -7,15 +7,22 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
+class Cronologia;
+class CustodeRecupero;
 class Documento;
+class MenuFileRecenti;
 class QImage;
 class QKeyEvent;
 class QMenu;
 class QTimer;
 class RouteOverlay;
 class StringGrid;
+class RecuperoLasciato;
 struct Modello;
+struct StatoMagazzino;
+struct VoceLista;
 
 namespace Ui {
 class TMain_F;
@@ -85,6 +92,19 @@ public:
     void StampaPercorso1Click();
     QImage immagineMappa() const; // the map's cells with the route drawn over them
 
+    // Work that survives (lavoro.cpp): undo and redo, the recovery copy, the recent files.
+    // Runs cambia as one step of the history, named nome ("posizione carrello") in "Annulla …"
+    // and "Ripeti …": recorded when the warehouse is not the same afterwards.
+    void registraPasso(const QString& nome, const std::function<void()>& cambia);
+    // At start-up: offers the warehouses left unsaved by programs that did not end normally.
+    void offriRecupero();
+    // SIGTERM or SIGHUP: the recovery copy brought up to date, then the program ends normally,
+    // asking nothing.
+    void fineDaSegnale();
+    // A file of "File recenti": loaded as "Ricarica" loads it, or reported and taken off the
+    // list when it is gone.
+    void apriFileRecente(const QString& file);
+
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -140,6 +160,15 @@ private:
     void cancellaPercorso();
     void avanzaPercorso(); // after every tick of the walk
 
+    // Work that survives (lavoro.cpp)
+    void setupLavoro();
+    StatoMagazzino statoAttuale() const;
+    void ripristinaStato(const StatoMagazzino& stato);
+    void lavoroFissato(const QString& file, bool nuovaStoria); // just loaded or saved
+    void recuperaMagazzino(RecuperoLasciato& recupero);
+    // A warehouse read by leggi into the model and the pick list, drawn and guided as a load.
+    void mostraMagazzino(const std::function<void(Modello&, std::vector<VoceLista>&)>& leggi);
+
     std::unique_ptr<Ui::TMain_F> ui;
     QMenu* PopupMenu1;
     QTimer* Timer1;
@@ -155,6 +184,10 @@ private:
 
     RouteOverlay* m_tracciato = nullptr;
     std::optional<PickRoute> m_percorso;
+
+    Cronologia* m_cronologia = nullptr;
+    CustodeRecupero* m_custode = nullptr;
+    MenuFileRecenti* m_recenti = nullptr;
 };
 
 extern TMain_F* Main_F;
