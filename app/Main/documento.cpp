@@ -97,6 +97,18 @@ void Documento::dopoPasso()
     m_carrelloVisto = carrello();
 }
 
+QPoint Documento::carrelloPosto()
+{
+    osserva();
+    return m_carrelloUtente;
+}
+
+void Documento::ripristinaCarrello(QPoint posto)
+{
+    m_carrelloUtente = posto;
+    m_carrelloVisto = carrello();
+}
+
 bool Documento::modificato()
 {
     osserva();

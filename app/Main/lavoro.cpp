@@ -131,6 +131,7 @@ StatoMagazzino TMain_F::statoAttuale() const
     StatoMagazzino s;
     fotografaModello(modello(), s);
     s.listaPrelievo = vociListaPrelievo();
+    s.carrelloPosto = m_documento->carrelloPosto();
     s.colonne = ui->StGr->colCount();
     s.righe = ui->StGr->rowCount();
     for (const StringGridModel::Cell& c : ui->StGr->gridModel()->cells())
@@ -148,6 +149,7 @@ void TMain_F::ripristinaStato(const StatoMagazzino& s)
 {
     cancellaPercorso(); // the route was found on the warehouse as it was
     ripristinaModello(s, modello());
+    m_documento->ripristinaCarrello(s.carrelloPosto);
     riempiListaPrelievo(s.listaPrelievo);
 
     StringGrid* mappa = ui->StGr;

@@ -3,6 +3,7 @@
 #include "core/file/magazzino.h"
 #include "core/model/modello.h"
 
+#include <QPoint>
 #include <QString>
 #include <vector>
 
@@ -33,6 +34,10 @@ struct StatoMagazzino
     qint16 NumCombinazioni = 0;
     Pianta pianta;                       // the floor's size and its racks
     std::vector<VoceLista> listaPrelievo; // the pick list in order, each entry with its lot count
+
+    // The trolley where the user put it, for the unsaved-changes mark: the walk moves the
+    // model's trolley, and that is no change.
+    QPoint carrelloPosto;
 
     // The map: its size and every cell that holds a text.
     int colonne = 0, righe = 0;
