@@ -191,24 +191,45 @@ void TestAnnulla::eachStepUndoneAndRedone_data()
     QTest::addColumn<QString>("step");
     QTest::addColumn<QString>("name");
 
-    QTest::newRow("trolley onto an empty cell") << "" << "carrello 8 8" << "posizione carrello";
-    QTest::newRow("trolley onto a location, which it covers")
-        << "" << "carrello 2 2" << "posizione carrello";
-    QTest::newRow("trolley placed with Enter") << "" << "invio 7 7" << "posizione carrello";
-    QTest::newRow("exit moved") << "" << "uscita 9 9" << "posizione uscita";
-    QTest::newRow("exit onto the trolley") << "" << "uscita 3 3" << "posizione uscita";
-    QTest::newRow("trolley moved off the exit")
-        << "uscita 3 3" << "carrello 8 8" << "posizione carrello";
-    QTest::newRow("trolley moved after a walk: its route goes")
-        << "ricerca" << "carrello 8 8" << "posizione carrello";
-    QTest::newRow("Azzera") << "" << "azzera" << "azzeramento";
-    QTest::newRow("Azzera after a walk") << "ricerca" << "azzera" << "azzeramento";
-    QTest::newRow("Imposta Magazzino, OK") << "" << "imposta-ok" << "impostazione magazzino";
-    QTest::newRow("Imposta Magazzino, Esci: the reset alone")
-        << "" << "imposta-esci" << "impostazione magazzino";
-    QTest::newRow("pick list composed anew") << "" << "lista" << "lista di carico";
-    QTest::newRow("a step after unsaved changes")
-        << "uscita 9 9" << "carrello 8 8" << "posizione carrello";
+    QTest::newRow("trolley onto an empty cell") << ""
+                                                << "carrello 8 8"
+                                                << "posizione carrello";
+    QTest::newRow("trolley onto a location, which it covers") << ""
+                                                              << "carrello 2 2"
+                                                              << "posizione carrello";
+    QTest::newRow("trolley placed with Enter") << ""
+                                               << "invio 7 7"
+                                               << "posizione carrello";
+    QTest::newRow("exit moved") << ""
+                                << "uscita 9 9"
+                                << "posizione uscita";
+    QTest::newRow("exit onto the trolley") << ""
+                                           << "uscita 3 3"
+                                           << "posizione uscita";
+    QTest::newRow("trolley moved off the exit") << "uscita 3 3"
+                                                << "carrello 8 8"
+                                                << "posizione carrello";
+    QTest::newRow("trolley moved after a walk: its route goes") << "ricerca"
+                                                                << "carrello 8 8"
+                                                                << "posizione carrello";
+    QTest::newRow("Azzera") << ""
+                            << "azzera"
+                            << "azzeramento";
+    QTest::newRow("Azzera after a walk") << "ricerca"
+                                         << "azzera"
+                                         << "azzeramento";
+    QTest::newRow("Imposta Magazzino, OK") << ""
+                                           << "imposta-ok"
+                                           << "impostazione magazzino";
+    QTest::newRow("Imposta Magazzino, Esci: the reset alone") << ""
+                                                              << "imposta-esci"
+                                                              << "impostazione magazzino";
+    QTest::newRow("pick list composed anew") << ""
+                                             << "lista"
+                                             << "lista di carico";
+    QTest::newRow("a step after unsaved changes") << "uscita 9 9"
+                                                  << "carrello 8 8"
+                                                  << "posizione carrello";
 }
 
 void TestAnnulla::eachStepUndoneAndRedone()

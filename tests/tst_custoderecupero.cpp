@@ -82,7 +82,8 @@ void TestCustodeRecupero::init()
     QStandardPaths::setTestModeEnabled(true);
     QSettings().clear();
     m_cartella = CustodeRecupero::cartellaPredefinita();
-    QVERIFY(m_cartella.startsWith(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)));
+    QVERIFY(
+        m_cartella.startsWith(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)));
     QDir(m_cartella).removeRecursively();
     QFile::remove(m_cartella);
 }
@@ -188,7 +189,8 @@ void TestCustodeRecupero::startUpQuestion()
     put(file, "[Magazzino]\r\nColCarrello=3\r\nRigaCarrello=3\r\n");
     leaveCopy(withFile ? file : QString());
     const QString left = copy();
-    const QString when = QFileInfo(left).lastModified().toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+    const QString when =
+        QFileInfo(left).lastModified().toString(QStringLiteral("dd/MM/yyyy HH:mm"));
 
     Programma p;
     p.dialogs.recoveryAnswers.enqueue(answer);
@@ -196,7 +198,8 @@ void TestCustodeRecupero::startUpQuestion()
     QCOMPARE(p.dialogs.recoveryPrompts.size(), 1);
     QCOMPARE(p.dialogs.recoveryPrompts.constFirst().section(u'\n', 0, 0),
              QStringLiteral("Recuperare il magazzino non salvato del %1?").arg(when));
-    QVERIFY(p.dialogs.recoveryPrompts.constFirst().contains(withFile ? file : QStringLiteral("non ancora salvato")));
+    QVERIFY(p.dialogs.recoveryPrompts.constFirst().contains(
+        withFile ? file : QStringLiteral("non ancora salvato")));
     QVERIFY(p.dialogs.messages.isEmpty());
 
     if (answer != RecoveryChoice::Recover) {

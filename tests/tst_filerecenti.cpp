@@ -79,7 +79,8 @@ QString TestFileRecenti::put(const QString& name, int col) const
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly))
         qFatal("cannot write %s", qPrintable(path));
-    f.write(QStringLiteral("[Magazzino]\r\nColCarrello=%1\r\nRigaCarrello=3\r\n").arg(col).toUtf8());
+    f.write(
+        QStringLiteral("[Magazzino]\r\nColCarrello=%1\r\nRigaCarrello=3\r\n").arg(col).toUtf8());
     return path;
 }
 

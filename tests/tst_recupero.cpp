@@ -123,7 +123,9 @@ void TestRecupero::eachProgramHasItsOwnCopy()
 
 void TestRecupero::aCopyOfferedIsHeldUntilDecided()
 {
-    { FileRecupero(m_cartella).scrivi(warehouse(), {}, QString()); }
+    {
+        FileRecupero(m_cartella).scrivi(warehouse(), {}, QString());
+    }
     {
         std::vector<RecuperoLasciato> first = RecuperoLasciato::cerca(m_cartella);
         QCOMPARE(first.size(), 1u);
@@ -138,12 +140,14 @@ void TestRecupero::removedCopiesAndTheirLocksGo()
     {
         FileRecupero mine(m_cartella);
         QVERIFY(mine.scrivi(warehouse(), {}, QString()));
-        mine.rimuovi(); // saved: nothing unsaved
+        mine.rimuovi();              // saved: nothing unsaved
         QCOMPARE(files().size(), 1); // the lock stays while the program runs
     }
     QVERIFY(files().isEmpty()); // and goes with it
 
-    { FileRecupero(m_cartella).scrivi(warehouse(), {}, QString()); }
+    {
+        FileRecupero(m_cartella).scrivi(warehouse(), {}, QString());
+    }
     std::vector<RecuperoLasciato> left = RecuperoLasciato::cerca(m_cartella);
     QCOMPARE(left.size(), 1u);
     QVERIFY(left.front().scarta());
@@ -177,7 +181,9 @@ void TestRecupero::unreadableCopies_data()
     QTest::addColumn<QString>("error");
     QTest::newRow("not a recovery file") << QByteArray("[Magazzino]\r\nColCarrello=3\r\n")
                                          << "non è un file di recupero di Quarvento";
-    QTest::newRow("bytes of something else") << QByteArray("\x7f" "ELF\x02\x01\x01\0\0\0", 10)
+    QTest::newRow("bytes of something else") << QByteArray("\x7f"
+                                                           "ELF\x02\x01\x01\0\0\0",
+                                                           10)
                                              << "non è un file di recupero di Quarvento";
     QTest::newRow("a lot count that is not a number")
         << QByteArray("[Recupero]\r\nFile=\r\n[Magazzino]\r\nListaPrelievo0=Filo 1\r\n"

@@ -115,8 +115,8 @@ void TestRecuperoProcessi::killedProgramLeavesItsWorkForTheNextStart_data()
         << "recupera"
         << QStringList{"titolo: " + Caption + " — prova.mag*", "locazioni: 1", "carrello: 8,8"}
         << false;
-    QTest::newRow("Scarta: gone") << "scarta"
-                                  << QStringList{"titolo: " + Caption, "carrello: 0,0"} << false;
+    QTest::newRow("Scarta: gone") << "scarta" << QStringList{"titolo: " + Caption, "carrello: 0,0"}
+                                  << false;
     QTest::newRow("Più tardi: kept for the next start")
         << "" << QStringList{"titolo: " + Caption, "carrello: 0,0"} << true;
 }
@@ -219,11 +219,9 @@ void TestRecuperoProcessi::twoProgramsAtOnce()
     QVERIFY(command(*b, QStringLiteral("carrello 5 5")));
     QTRY_COMPARE_WITH_TIMEOUT(copies().size(), 2, 2500); // one each
     QStringList both = copies();
-    QTRY_VERIFY_WITH_TIMEOUT(trolleyIn(copy(both.at(0))) != u"," &&
-                                 trolleyIn(copy(both.at(1))) != u",",
-                             2500);
-    const QString ofA =
-        trolleyIn(copy(both.at(0))) == u"8,8" ? both.at(0) : both.at(1);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        trolleyIn(copy(both.at(0))) != u"," && trolleyIn(copy(both.at(1))) != u",", 2500);
+    const QString ofA = trolleyIn(copy(both.at(0))) == u"8,8" ? both.at(0) : both.at(1);
     const QString ofB = both.at(ofA == both.at(0) ? 1 : 0);
     QCOMPARE(trolleyIn(copy(ofB)), QStringLiteral("5,5"));
 

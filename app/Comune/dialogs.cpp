@@ -85,8 +85,7 @@ public:
         box.setTextFormat(Qt::PlainText);
         box.setIcon(QMessageBox::Question);
         QPushButton* recupera = box.addButton(QStringLiteral("Recupera"), QMessageBox::AcceptRole);
-        QPushButton* scarta =
-            box.addButton(QStringLiteral("Scarta"), QMessageBox::DestructiveRole);
+        QPushButton* scarta = box.addButton(QStringLiteral("Scarta"), QMessageBox::DestructiveRole);
         QPushButton* dopo = box.addButton(QStringLiteral("Più tardi"), QMessageBox::RejectRole);
         box.setDefaultButton(recupera);
         box.setEscapeButton(dopo);

@@ -41,9 +41,8 @@ void TMain_F::Ricarica1Click()
         return;
     }
 
-    mostraMagazzino([&file](Modello& m, std::vector<VoceLista>& voci) {
-        caricaMagazzino(file, m, voci);
-    });
+    mostraMagazzino(
+        [&file](Modello& m, std::vector<VoceLista>& voci) { caricaMagazzino(file, m, voci); });
     magazzinoCaricato();
 }
 

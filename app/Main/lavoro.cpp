@@ -112,8 +112,7 @@ void TMain_F::setupLavoro()
     m_recenti = new MenuFileRecenti(this);
     const QList<QAction*> voci = PopupMenu1->actions();
     const qsizetype ricarica = voci.indexOf(ui->Ricarica1);
-    PopupMenu1->insertMenu(ricarica + 1 < voci.size() ? voci.at(ricarica + 1) : nullptr,
-                           m_recenti);
+    PopupMenu1->insertMenu(ricarica + 1 < voci.size() ? voci.at(ricarica + 1) : nullptr, m_recenti);
     connect(m_recenti, &MenuFileRecenti::scelto, this,
             [this](const QString& file) { guarded([&] { apriFileRecente(file); }); });
 }
@@ -193,9 +192,9 @@ void TMain_F::apriFileRecente(const QString& file)
     if (!QFileInfo::exists(file)) {
         dimenticaFileRecente(file);
         m_recenti->aggiorna();
-        showMessage(QStringLiteral("Il file \"%1\" non c'è più: è stato tolto dai file recenti.")
-                        .arg(file),
-                    MessageType::Warning, {MessageButton::Ok});
+        showMessage(
+            QStringLiteral("Il file \"%1\" non c'è più: è stato tolto dai file recenti.").arg(file),
+            MessageType::Warning, {MessageButton::Ok});
         return;
     }
     caricaFile(file);

@@ -102,11 +102,13 @@ bool FileRecupero::prepara()
     }
     // The copies hold the user's work: the folder is the user's alone.
     ::chmod(QFile::encodeName(m_cartella).constData(), 0700);
-    const QString base = QDir(m_cartella).filePath(
-        QStringLiteral("magazzino-%1-").arg(QCoreApplication::applicationPid()));
+    const QString base =
+        QDir(m_cartella)
+            .filePath(QStringLiteral("magazzino-%1-").arg(QCoreApplication::applicationPid()));
     for (int tentativo = 0; tentativo < 100; ++tentativo) {
         const QString nome =
-            base + QString::number(QRandomGenerator::global()->generate(), 16).rightJustified(8, u'0');
+            base +
+            QString::number(QRandomGenerator::global()->generate(), 16).rightJustified(8, u'0');
         if (m_blocco.prendi(nome + EstensioneBlocco, true)) {
             m_file = nome + EstensioneRecupero;
             return true;
@@ -148,8 +150,9 @@ std::vector<RecuperoLasciato> RecuperoLasciato::cerca(const QString& cartella)
 {
     std::vector<RecuperoLasciato> trovati;
     const QDir dir(cartella);
-    const QFileInfoList file = dir.entryInfoList({QStringLiteral("magazzino-*") + EstensioneRecupero},
-                                                 QDir::Files | QDir::Hidden | QDir::System);
+    const QFileInfoList file =
+        dir.entryInfoList({QStringLiteral("magazzino-*") + EstensioneRecupero},
+                          QDir::Files | QDir::Hidden | QDir::System);
     for (const QFileInfo& info : file) {
         RecuperoLasciato r;
         r.m_file = info.absoluteFilePath();

@@ -29,10 +29,10 @@ struct StatoMagazzino
     qint16 ColCarrello = 0, RigaCarrello = 0;
     qint16 ColUscita = 0, RigaUscita = 0;
     ShortString TestoSotto, TestoSottoUscita;
-    std::vector<TLocazione> locazioni;   // record i at [i - 1], every record of the model
-    std::vector<qint16> partiteLista;    // PartiteLista[j] at [j - 1]
+    std::vector<TLocazione> locazioni; // record i at [i - 1], every record of the model
+    std::vector<qint16> partiteLista;  // PartiteLista[j] at [j - 1]
     qint16 NumCombinazioni = 0;
-    Pianta pianta;                       // the floor's size and its racks
+    Pianta pianta;                        // the floor's size and its racks
     std::vector<VoceLista> listaPrelievo; // the pick list in order, each entry with its lot count
 
     // The trolley where the user put it, for the unsaved-changes mark: the walk moves the

@@ -92,20 +92,21 @@ void leggiComandi(TMain_F& finestra)
 {
     auto* notifica = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, &finestra);
     auto letto = std::make_shared<QByteArray>();
-    QObject::connect(notifica, &QSocketNotifier::activated, &finestra, [&finestra, notifica, letto] {
-        char blocco[256];
-        const ssize_t n = ::read(STDIN_FILENO, blocco, sizeof blocco);
-        if (n <= 0) {
-            notifica->setEnabled(false); // the test closed the pipe
-            return;
-        }
-        letto->append(blocco, n);
-        for (qsizetype fine; (fine = letto->indexOf('\n')) >= 0;) {
-            const QString riga = QString::fromUtf8(letto->left(fine));
-            letto->remove(0, fine + 1);
-            esegui(finestra, riga);
-        }
-    });
+    QObject::connect(notifica, &QSocketNotifier::activated, &finestra,
+                     [&finestra, notifica, letto] {
+                         char blocco[256];
+                         const ssize_t n = ::read(STDIN_FILENO, blocco, sizeof blocco);
+                         if (n <= 0) {
+                             notifica->setEnabled(false); // the test closed the pipe
+                             return;
+                         }
+                         letto->append(blocco, n);
+                         for (qsizetype fine; (fine = letto->indexOf('\n')) >= 0;) {
+                             const QString riga = QString::fromUtf8(letto->left(fine));
+                             letto->remove(0, fine + 1);
+                             esegui(finestra, riga);
+                         }
+                     });
 }
 
 } // namespace
