@@ -69,6 +69,15 @@ bool BloccoFile::prendi(const QString& file, bool nuovo)
         errno = errore;
         return false;
     }
+    // The lock binds only while the name still leads to the file locked: one removed and made
+    // anew between the open and the lock is somebody else's.
+    struct stat aperto, nome;
+    if (::fstat(fd, &aperto) != 0 || ::stat(QFile::encodeName(file).constData(), &nome) != 0 ||
+        aperto.st_dev != nome.st_dev || aperto.st_ino != nome.st_ino) {
+        ::close(fd);
+        errno = EWOULDBLOCK;
+        return false;
+    }
     m_fd = fd;
     return true;
 }
@@ -113,7 +122,7 @@ bool FileRecupero::prepara()
             m_file = nome + EstensioneRecupero;
             return true;
         }
-        if (errno != EEXIST)
+        if (errno != EEXIST && errno != EWOULDBLOCK)
             break;
     }
     m_errore = QStringLiteral("non si può creare un file nella cartella \"%1\" (%2)")

@@ -31,8 +31,9 @@ public:
     BloccoFile(BloccoFile&& altro) noexcept;
     BloccoFile& operator=(BloccoFile&& altro) noexcept;
 
-    // Takes the lock of file (created when missing) at once; false when it is held elsewhere
-    // or the file cannot be opened (errno then says why).
+    // Takes the lock of file (created when missing; nuovo: only a file made now) at once; false
+    // when it is held elsewhere (errno EWOULDBLOCK), also when the file was replaced meanwhile,
+    // or when the file cannot be opened (errno says why).
     bool prendi(const QString& file, bool nuovo = false);
     bool preso() const { return m_fd >= 0; }
     void lascia();
