@@ -66,8 +66,9 @@ void TestMainWindow::popupMenuItems()
     for (QAction* a : menu->actions())
         captions << (a->isSeparator() ? QStringLiteral("-") : a->text());
     QCOMPARE(captions, (QStringList{"Posiziona Carrello", "Posiziona Uscita", "-", "Ridisegna",
-                                    "Dimensioni magazzino…", "Azzera", "-", "Salva", "Ricarica",
-                                    "Copia percorso", "Stampa percorso…", "-", "Esci"}));
+                                    "Dimensioni magazzino…", "Azzera", "-", "Annulla", "Ripeti",
+                                    "-", "Salva", "Ricarica", "File recenti", "Copia percorso",
+                                    "Stampa percorso…", "-", "Esci"}));
     QVERIFY(p.action("PosizionaCarrello1")->isChecked());
     QVERIFY(!p.action("PosizionaUscita1")->isChecked());
     // No route has been found yet: nothing to copy or print.
