@@ -29,6 +29,7 @@ void TMain_F::StatoAvvio()
 {
     Modello& m = modello();
     // Each step that applies replaces the hint; the last one wins.
+    aggiornaPassoPasso();
     if (m.StatoGuida >= 0)
         ui->StGr->setToolTip(HintImposta);
     if (m.StatoGuida >= 1)

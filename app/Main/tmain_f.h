@@ -107,6 +107,8 @@ private:
 
     // Route search and playback (ricercaclick.cpp, riproduzione.cpp)
     bool chiediOkAnnulla(const QString& testo, MessageType tipo); // Cancel ends the program
+    // "Passo-Passo" usable only while the pick list takes the exhaustive search.
+    void aggiornaPassoPasso();
     // "&Ricerca" and "&Chiudi" usable again, no search running. After a search whose warehouse
     // was reset or replaced meanwhile (altroMagazzino), "&Ricerca" only where the guidance of
     // the warehouse now on screen enables it.
