@@ -47,8 +47,8 @@ std::int64_t forzaBruta(const giro::Problema& p)
             int da = 0;
             for (int k = 0; k <= n && l >= 0; ++k) {
                 const int g = k < n ? ordine[std::size_t(k)] : -1;
-                const int a = g >= 0 ? p.gruppi[std::size_t(g)][std::size_t(scelta[std::size_t(g)])]
-                                     : 1;
+                const int a =
+                    g >= 0 ? p.gruppi[std::size_t(g)][std::size_t(scelta[std::size_t(g)])] : 1;
                 const std::int64_t d = p.distanza(da, a);
                 l = d < 0 || (g >= 0 && p.distanza(0, a) < 0) ? -1 : l + d;
                 da = a;
@@ -410,8 +410,7 @@ void TestRicercaEsatta::pathOfThePickList_data()
     QTest::newRow("ten articles, one lot each: exhaustive") << 10 << QList<int>{} << false;
     QTest::newRow("eleven articles: exact") << 11 << QList<int>{} << true;
     QTest::newRow("sixteen articles: the exact search refuses them") << 16 << QList<int>{} << true;
-    QTest::newRow("3 x 3 x 4 = 36 combinations: exhaustive")
-        << 3 << QList<int>{3, 3, 4} << false;
+    QTest::newRow("3 x 3 x 4 = 36 combinations: exhaustive") << 3 << QList<int>{3, 3, 4} << false;
     QTest::newRow("37 combinations: exact") << 1 << QList<int>{37} << true;
     QTest::newRow("5 x 2 x 2 x 2 = 40 combinations: exact") << 4 << QList<int>{5, 2, 2, 2} << true;
     QTest::newRow("a product past 16 bits is still past 36")
@@ -472,7 +471,8 @@ void TestRicercaEsatta::exactSearchAgreesWithTheExhaustiveOne()
         // needs no walking: the exact search takes none. The exhaustive one takes none only when
         // every route is 0 long, and otherwise the shortest longer one.
         if (!re.percorsoPreso && rw.percorsoPreso) {
-            QCOMPARE(QPoint(e.m.ColCarrello, e.m.RigaCarrello), QPoint(e.m.ColUscita, e.m.RigaUscita));
+            QCOMPARE(QPoint(e.m.ColCarrello, e.m.RigaCarrello),
+                     QPoint(e.m.ColUscita, e.m.RigaUscita));
             QVERIFY(!ve.label2.isEmpty());
             ++nulli;
             continue;

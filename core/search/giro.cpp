@@ -1,8 +1,8 @@
 #include "giro.h"
 
 #include <algorithm>
-#include <cassert>
 #include <bit>
+#include <cassert>
 #include <limits>
 #include <memory>
 

@@ -54,11 +54,11 @@ struct Soluzione
 
 // A shortest walk start -> one candidate of every group -> end; among walks of equal length any
 // one. A candidate the start cannot reach is no choice, and an end it cannot reach means no
-// walk (on a floor, what the start cannot reach no walk from it reaches). continua is called at least once for
-// every 64 rows of the programme (a few milliseconds at most) and before the programme starts;
-// when it answers false the search stops with Interrotto. Memory: 2^groups rows of as many
-// entries as there are candidates in all groups, each entry 2 bytes when every walk is short
-// enough (under 16383 in all), else 4 or 8.
+// walk (on a floor, what the start cannot reach no walk from it reaches). continua is called at
+// least once for every 64 rows of the programme (a few milliseconds at most) and before the
+// programme starts; when it answers false the search stops with Interrotto. Memory: 2^groups rows
+// of as many entries as there are candidates in all groups, each entry 2 bytes when every walk is
+// short enough (under 16383 in all), else 4 or 8.
 Soluzione risolvi(const Problema& p, const std::function<bool()>& continua);
 
 } // namespace giro

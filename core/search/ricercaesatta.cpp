@@ -85,10 +85,10 @@ Dati leggi(const Modello& m, const QStringList& lista)
 struct Impianto
 {
     giro::Problema problema;
-    std::vector<qint16> luogo;             // per point: its location number (0: trolley, exit)
-    std::vector<std::vector<int>> voci;    // per group: its pick items, 0-based, in list order
-    std::vector<QString> articolo;         // per group
-    quint64 scelte = 1;                    // lot choices of the whole list
+    std::vector<qint16> luogo;          // per point: its location number (0: trolley, exit)
+    std::vector<std::vector<int>> voci; // per group: its pick items, 0-based, in list order
+    std::vector<QString> articolo;      // per group
+    quint64 scelte = 1;                 // lot choices of the whole list
 };
 
 Impianto imposta(const Modello& m, const Dati& d)
