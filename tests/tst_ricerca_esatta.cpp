@@ -119,13 +119,13 @@ struct Magazzino
         r.Col = qint16(cella.x());
         r.Riga = qint16(cella.y());
     }
-    // The pick list, its lot counts (the records bearing each name) and their product, kept in
-    // 16 bits as the pick-list dialog keeps it.
+    // The pick list, its lot counts (the records bearing each name; as many as there are
+    // records) and their product, kept in 16 bits as the pick-list dialog keeps it.
     void prelievi(const QStringList& l)
     {
         lista = l;
         qint16 prodotto = 1;
-        for (int j = 1; j <= l.size(); ++j) {
+        for (int j = 1; j <= l.size() && j <= m.PartiteLista.size(); ++j) {
             int partite = 0;
             for (int i = 1; i <= m.numLocazioni(); ++i)
                 partite += m.Locazioni[i]->Articolo.text() == l.at(j - 1);
