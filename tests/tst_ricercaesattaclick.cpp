@@ -51,10 +51,8 @@ void componiLista(Programma& p, int quanti)
         };
         clickItem(0, Qt::NoModifier);
         clickItem(quanti - 1, Qt::ShiftModifier);
-        QTest::mouseClick(d->findChild<QToolButton*>(QStringLiteral("IncludeBtn")),
-                          Qt::LeftButton);
-        QTest::mouseClick(d->findChild<QAbstractButton*>(QStringLiteral("OkBtn")),
-                          Qt::LeftButton);
+        QTest::mouseClick(d->findChild<QToolButton*>(QStringLiteral("IncludeBtn")), Qt::LeftButton);
+        QTest::mouseClick(d->findChild<QAbstractButton*>(QStringLiteral("OkBtn")), Qt::LeftButton);
     });
     click(p, "BtListacar");
 }
@@ -141,7 +139,8 @@ void TestRicercaEsattaClick::elevenArticlesSearchedDrawnAndWalked()
     QVERIFY(!timer1(p)->isActive());
     QCOMPARE(QPoint(p.m().ColCarrello, p.m().RigaCarrello), QPoint(14, 4));
     for (int c = 2; c <= 12; ++c)
-        QVERIFY2(p.grid()->cell(c, 4).startsWith(QStringLiteral("Prelievo ")), qPrintable(QString::number(c)));
+        QVERIFY2(p.grid()->cell(c, 4).startsWith(QStringLiteral("Prelievo ")),
+                 qPrintable(QString::number(c)));
     QVERIFY(p.button("Ricerca")->isEnabled());
     QVERIFY(p.button("Chiudi")->isEnabled());
     QVERIFY(!passoPasso(p)->isEnabled());
