@@ -28,8 +28,8 @@ bool TMain_F::ricercaPronta() const
 void TMain_F::StatoAvvio()
 {
     Modello& m = modello();
-    // Each step that applies replaces the hint; the last one wins.
     aggiornaPassoPasso();
+    // Each step that applies replaces the hint; the last one wins.
     if (m.StatoGuida >= 0)
         ui->StGr->setToolTip(HintImposta);
     if (m.StatoGuida >= 1)
