@@ -73,7 +73,7 @@ Dati leggi(const Modello& m, const QStringList& lista)
     Dati d{lista, {}, {m.ColCarrello, m.RigaCarrello}, {m.ColUscita, m.RigaUscita}, m.pianta};
     d.luoghi.reserve(std::size_t(m.numLocazioni()));
     for (int i = 1; i <= m.numLocazioni(); ++i) {
-        const TLocazione& l = *m.Locazioni[i];
+        const TLocazione l = m.Locazioni[i] ? *m.Locazioni[i] : TLocazione{}; // none: no lot
         d.luoghi.emplace_back(l.Articolo.text(), l.Col, l.Riga);
     }
     return d;
