@@ -28,6 +28,7 @@ bool TMain_F::ricercaPronta() const
 void TMain_F::StatoAvvio()
 {
     Modello& m = modello();
+    aggiornaPassoPasso();
     // Each step that applies replaces the hint; the last one wins.
     if (m.StatoGuida >= 0)
         ui->StGr->setToolTip(HintImposta);

@@ -138,6 +138,8 @@ private:
     // Route search and playback (ricercaclick.cpp, riproduzione.cpp)
     // OK (true) or Cancel, which ends the program, or the search when the program goes on
     bool chiediOkAnnulla(const QString& testo, MessageType tipo);
+    // "Passo-Passo" usable only while the pick list takes the exhaustive search.
+    void aggiornaPassoPasso();
     // "&Ricerca" and "&Chiudi" usable again, no search running. After a search whose warehouse
     // was reset or replaced meanwhile (altroMagazzino), "&Ricerca" only where the guidance of
     // the warehouse now on screen enables it.
