@@ -4,11 +4,15 @@
 // of a fresh process: this program runs itself again, once per sample, with --freddo). At the
 // end a summary table gives, per case, both medians, the nanoseconds per route and how many
 // times faster than the step-by-step procedure the engine is.
+// The exact search (past ten articles or 36 lot combinations) is timed the same way on a floor of
+// 60 x 60 cells, and its first search in a fresh process also gives the extra memory it took
+// (the growth of the peak resident set).
 #include "core/model/modello.h"
 #include "core/model/scaffali.h"
 #include "core/search/distanze.h"
 #include "core/search/misura.h"
 #include "core/search/ricerca.h"
+#include "core/search/ricercaesatta.h"
 #include "ricercaletterale.h"
 
 #include <benchmark/benchmark.h>
@@ -18,7 +22,9 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -37,6 +43,21 @@ const Caso Casi[] = {
     {"9x1+2", {1, 1, 1, 1, 2, 1, 1, 1, 1}},
     {"5x2", {2, 2, 2, 2, 2}},
     {"1x1", {1}},
+};
+
+// The exact search's cases: articles x lots each, on a 60 x 60 floor, with long racks or none.
+struct CasoEsatto
+{
+    const char* nome;
+    int articoli;
+    int partite;
+    bool scaffali;
+};
+
+const CasoEsatto CasiEsatti[] = {
+    {"12x1", 12, 1, false},
+    {"15x4", 15, 4, true},
+    {"15x13", 15, 13, true}, // 195 of the 200 locations a warehouse can hold
 };
 
 // First searches in fresh processes, per case and code path.
@@ -88,6 +109,49 @@ QStringList prepara(Modello& m, const QList<int>& partite, bool scaffali = false
     return lista;
 }
 
+// A 60 x 60 floor with the case's articles and lots on free cells, spread at random (the same
+// every time); with racks, eleven of them run across the floor on every fifth row, from column
+// 3 to 57, the aisles between them and along both sides. Trolley (1, 1), exit (60, 60).
+QStringList preparaEsatto(Modello& m, const CasoEsatto& c)
+{
+    m = Modello{};
+    m.creaLocazioni();
+    m.dimensionaLocazioni(c.articoli * c.partite);
+    m.pianta.ridimensiona(60, 60);
+    if (c.scaffali) {
+        for (int riga = 5; riga <= 55; riga += 5) {
+            for (int col = 3; col <= 57; ++col)
+                m.pianta.setScaffale(col, riga, true);
+        }
+    }
+    std::mt19937 g(42);
+    std::uniform_int_distribution<int> lato(1, 60);
+    QStringList lista;
+    qint32 prodotto = 1;
+    int luogo = 1;
+    for (int a = 0; a < c.articoli; ++a) {
+        const QString nome = QStringLiteral("Articolo %1").arg(a + 1);
+        lista << nome;
+        m.PartiteLista[a + 1] = qint16(c.partite);
+        prodotto *= c.partite;
+        for (int l = 0; l < c.partite; ++l, ++luogo) {
+            TLocazione& r = *m.Locazioni[luogo];
+            r.Articolo = nome;
+            r.Pta = qint16(l + 1);
+            do {
+                r.Riga = qint16(lato(g));
+                r.Col = qint16(lato(g));
+            } while (m.pianta.scaffale(r.Col, r.Riga));
+        }
+    }
+    m.NumCombinazioni = qint16(prodotto); // 16 bits, as the pick list keeps it
+    m.ColCarrello = 1;
+    m.RigaCarrello = 1;
+    m.ColUscita = 60;
+    m.RigaUscita = 60;
+    return lista;
+}
+
 RicercaCallbacks silenziosi(const QStringList& lista, QString& etichetta)
 {
     RicercaCallbacks cb;
@@ -135,6 +199,25 @@ std::string nomeBench(const Caso& c, const std::string& chi)
     return std::string("ricerca/") + c.nome + "/" + chi;
 }
 
+std::string nomeBench(const CasoEsatto& c)
+{
+    return std::string("esatta/") + c.nome + "/60x60" + (c.scaffali ? "/scaffali" : "");
+}
+
+void misuraEsatta(benchmark::State& state, const CasoEsatto* c)
+{
+    Modello& m = modello();
+    const QStringList lista = preparaEsatto(m, *c);
+    QString etichetta;
+    const RicercaCallbacks cb = silenziosi(lista, etichetta);
+    for (auto _ : state) {
+        const RisultatoRicerca r = cercaPercorso(m, cb);
+        benchmark::DoNotOptimize(r.percorsoPreso);
+        benchmark::DoNotOptimize(etichetta.size());
+    }
+    state.SetLabel(serveRicercaEsatta(m, lista) ? "exact" : "NOT EXACT");
+}
+
 void registra()
 {
     for (const Caso& c : Casi) {
@@ -153,6 +236,9 @@ void registra()
         if (c.partite.size() >= 9)
             b->Iterations(1)->Repetitions(1);
     }
+    for (const CasoEsatto& c : CasiEsatti)
+        benchmark::RegisterBenchmark(nomeBench(c).c_str(), misuraEsatta, &c)
+            ->Unit(benchmark::kMicrosecond);
     // The distance table alone: a search's points on the floor above, and two hundred points
     // on the largest floor with racks in rows.
     benchmark::RegisterBenchmark("tabella/20x20-12", [](benchmark::State& state) {
@@ -177,6 +263,37 @@ void registra()
         for (auto _ : state)
             benchmark::DoNotOptimize(TabellaDistanze(p, punti)(0, 1));
     })->Unit(benchmark::kMicrosecond);
+}
+
+// A field of /proc/self/status in kilobytes ("VmRSS", "VmHWM"), 0 where there is none.
+long statoKb(const char* campo)
+{
+    std::ifstream stato("/proc/self/status");
+    const std::string chiave = std::string(campo) + ":";
+    for (std::string riga; std::getline(stato, riga);) {
+        if (riga.rfind(chiave, 0) == 0)
+            return std::strtol(riga.c_str() + chiave.size(), nullptr, 10);
+    }
+    return 0;
+}
+
+// One first exact search in this fresh process; prints its time in nanoseconds and the growth
+// of the peak resident set in kilobytes (the peak is reset first, where Linux allows it).
+int freddoEsatto(const CasoEsatto& c)
+{
+    Modello& m = modello();
+    const QStringList lista = preparaEsatto(m, c);
+    QString etichetta;
+    const RicercaCallbacks cb = silenziosi(lista, etichetta);
+    std::ofstream("/proc/self/clear_refs") << "5";
+    const long prima = statoKb("VmRSS");
+    const auto inizio = std::chrono::steady_clock::now();
+    const RisultatoRicerca r = cercaPercorso(m, cb);
+    const double ns =
+        std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - inizio).count();
+    std::printf("%.0f esatta %d %ld\n", ns, int(r.percorsoPreso),
+                std::max(0L, statoKb("VmHWM") - prima));
+    return 0;
 }
 
 // Keeps the medians (or the single run of a benchmark run once) for the summary.
@@ -237,12 +354,18 @@ int freddo(const char* nome, const char* via)
         std::printf("%.0f %s %d\n", ns, misura::nomeVia(misura::viaInUso()), int(r.percorsoPreso));
         return 0;
     }
+    for (const CasoEsatto& c : CasiEsatti) {
+        if (std::strcmp(c.nome, nome) == 0)
+            return freddoEsatto(c);
+    }
     return 1;
 }
 
 // The median of CampioniFreddi first searches, each in a fresh run of this program, in
-// microseconds; 0 when they could not be run.
-double medianaFredda(const char* programma, const char* caso, const char* via)
+// microseconds; 0 when they could not be run. memoriaKb, if given, gets the largest memory
+// growth a run printed after its time.
+double medianaFredda(const char* programma, const char* caso, const char* via,
+                     long* memoriaKb = nullptr)
 {
     std::vector<double> campioni;
     for (int k = 0; k < CampioniFreddi; ++k) {
@@ -252,10 +375,13 @@ double medianaFredda(const char* programma, const char* caso, const char* via)
         if (!f)
             return 0;
         double ns = 0;
-        const bool letto = std::fscanf(f, "%lf", &ns) == 1;
+        long kb = 0;
+        const bool letto = std::fscanf(f, "%lf %*s %*d %ld", &ns, &kb) >= 1;
         if (pclose(f) != 0 || !letto)
             return 0;
         campioni.push_back(ns / 1000.0);
+        if (memoriaKb)
+            *memoriaKb = std::max(*memoriaKb, kb);
     }
     std::sort(campioni.begin(), campioni.end());
     return campioni[campioni.size() / 2];
@@ -295,6 +421,24 @@ void riepilogo(const Raccolta& r, const char* programma)
                         lett > 0 ? tempo(lett).c_str() : "-",
                         it->second.us > 0 ? lett / it->second.us : 0.0);
         }
+    }
+    std::printf("\nExact search (past ten articles or 36 lot combinations), 60 x 60 floor:\n");
+    std::printf("%-7s %-6s %14s %18s %10s %12s %14s\n", "case", "racks", "orders", "lot choices",
+                "warm", "cold", "extra memory");
+    for (const CasoEsatto& c : CasiEsatti) {
+        const auto it = r.valori.find(nomeBench(c));
+        if (it == r.valori.end())
+            continue;
+        long kb = 0;
+        const double freddoUs = medianaFredda(programma, c.nome, "auto", &kb);
+        double ordini = 1, scelte = 1;
+        for (int k = 2; k <= c.articoli; ++k)
+            ordini *= k;
+        for (int k = 0; k < c.articoli; ++k)
+            scelte *= c.partite;
+        std::printf("%-7s %-6s %14.0f %18.0f %10s %12s %11.1f MB\n", c.nome,
+                    c.scaffali ? "yes" : "no", ordini, scelte, tempo(it->second.us).c_str(),
+                    freddoUs > 0 ? tempo(freddoUs).c_str() : "-", double(kb) / 1024.0);
     }
 }
 

@@ -507,10 +507,11 @@ void TestDocumento::dialogsOpenInTheLastFolderAfterARestart()
         p.action("Ricarica1")->trigger();
         QCOMPARE(p.dialogs.fileDialogs.constLast().directory, path(QStringLiteral("b")));
     }
-    // Only the folder is kept, never the warehouse.
+    // Only the folder (and the names of the recent files) are kept, never the warehouse.
     QStringList keys = QSettings().allKeys();
     keys.removeAll(QStringLiteral("finestra/geometria"));
-    QCOMPARE(keys, QStringList{QStringLiteral("file/cartella")});
+    keys.sort();
+    QCOMPARE(keys, (QStringList{QStringLiteral("file/cartella"), QStringLiteral("file/recenti")}));
 }
 
 QTEST_MAIN(TestDocumento)

@@ -171,8 +171,8 @@ void TestFiliOstili::hostileFile_data()
         << partite("0") << nessuno << filo << 1 << Ricerca::Rifiutata << "partite";
     QTest::newRow("lot count -1 would never end")
         << partite("-1") << nessuno << filo << 1 << Ricerca::Rifiutata << "partite";
-    QTest::newRow("lot count 32767 would flood with messages")
-        << partite("32767") << nessuno << filo << 1 << Ricerca::Rifiutata << "al massimo 36";
+    QTest::newRow("lot count 32767: the exact search takes the one lot there is")
+        << partite("32767") << nessuno << filo << 1 << Ricerca::Percorso << nessuno;
     QTest::newRow("lot count 32768 wraps to -32768")
         << partite("32768") << nessuno << filo << 1 << Ricerca::Rifiutata << "partite";
     QTest::newRow("lot count that is no number stops the load")
@@ -228,8 +228,8 @@ void TestFiliOstili::hostileFile_data()
         << sezione(dieci) << nessuno << filo << 10 << Ricerca::Percorso << nessuno;
     for (int k = 0; k < 10; ++k)
         dieci.append({"PartiteListaPrelievo" + QByteArray::number(k), "2"});
-    QTest::newRow("the same name ten times, two lots each: 1024 combinations")
-        << sezione(dieci) << nessuno << filo << 10 << Ricerca::Rifiutata << "al massimo 36";
+    QTest::newRow("the same name ten times, two lots each: the exact search, one lot")
+        << sezione(dieci) << nessuno << filo << 10 << Ricerca::Percorso << nessuno;
 }
 
 void TestFiliOstili::hostileFile()

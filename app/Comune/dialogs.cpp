@@ -73,6 +73,30 @@ public:
         }
     }
 
+    RecoveryChoice askToRecover(QWidget* parent, const QString& caption, const QString& text,
+                                const QString& detail) override
+    {
+        if (quitRequested())
+            return RecoveryChoice::Later;
+        QMessageBox box(parent);
+        box.setWindowTitle(caption);
+        box.setText(text);
+        box.setInformativeText(detail);
+        box.setTextFormat(Qt::PlainText);
+        box.setIcon(QMessageBox::Question);
+        QPushButton* recupera = box.addButton(QStringLiteral("Recupera"), QMessageBox::AcceptRole);
+        QPushButton* scarta = box.addButton(QStringLiteral("Scarta"), QMessageBox::DestructiveRole);
+        QPushButton* dopo = box.addButton(QStringLiteral("Più tardi"), QMessageBox::RejectRole);
+        box.setDefaultButton(recupera);
+        box.setEscapeButton(dopo);
+        box.exec();
+        if (quitRequested())
+            return RecoveryChoice::Later;
+        if (box.clickedButton() == recupera)
+            return RecoveryChoice::Recover;
+        return box.clickedButton() == scarta ? RecoveryChoice::Discard : RecoveryChoice::Later;
+    }
+
     bool openFile(QWidget* parent, FileDialogSettings& settings) override
     {
         return run(parent, settings, QFileDialog::AcceptOpen);
@@ -121,6 +145,11 @@ private:
 Dialogs* g_installed = nullptr;
 
 } // namespace
+
+RecoveryChoice Dialogs::askToRecover(QWidget*, const QString&, const QString&, const QString&)
+{
+    return RecoveryChoice::Later;
+}
 
 Dialogs& Dialogs::current()
 {

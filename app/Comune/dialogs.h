@@ -16,6 +16,10 @@ using MessageButtons = QList<MessageButton>;
 // The answers to the question before unsaved changes would be lost.
 enum class SaveChoice { Save, Discard, Cancel };
 
+// The answers to the question whether to recover a warehouse left unsaved: "Recupera",
+// "Scarta", "Più tardi".
+enum class RecoveryChoice { Recover, Discard, Later };
+
 // A file dialog's settings, kept between runs as a dialog component keeps them.
 struct FileDialogSettings
 {
@@ -39,6 +43,12 @@ public:
     // Asks whether to save the unsaved changes before they would be lost, with Qt's standard
     // Save, Don't save and Cancel buttons (in Italian: "Salva", "Non salvare", "Annulla").
     virtual SaveChoice askToSave(QWidget* parent, const QString& caption, const QString& text) = 0;
+
+    // Asks whether to recover a warehouse that a program left unsaved when it did not end
+    // normally; detail says more in a smaller text. Later when the application is ending, and
+    // for a seam that does not answer it, so that nothing is lost.
+    virtual RecoveryChoice askToRecover(QWidget* parent, const QString& caption,
+                                        const QString& text, const QString& detail);
 
     // Run a file dialog; true when the user confirmed a file name, which is then in
     // settings.fileName. The save dialog never asks before an existing file is written into,

@@ -60,6 +60,15 @@ void StringGridModel::setCell(int col, int row, const QString& text)
     }
 }
 
+QList<StringGridModel::Cell> StringGridModel::cells() const
+{
+    QList<Cell> all;
+    all.reserve(m_cells.size());
+    for (auto i = m_cells.cbegin(); i != m_cells.cend(); ++i)
+        all.append({int(i.key() >> 32), int(quint32(i.key())), i.value()});
+    return all;
+}
+
 int StringGridModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : m_rowCount;

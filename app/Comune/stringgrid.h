@@ -26,6 +26,15 @@ public:
     QString cell(int col, int row) const;
     void setCell(int col, int row, const QString& text);
 
+    // Every cell that holds a text (header cells and cells beyond the size too), in no order.
+    struct Cell
+    {
+        int col;
+        int row;
+        QString text;
+    };
+    QList<Cell> cells() const;
+
     static bool isFixed(int col, int row) { return col == 0 || row == 0; }
 
     int rowCount(const QModelIndex& parent = {}) const override;

@@ -4,6 +4,7 @@
 
 #include "app/Comune/colori.h"
 #include "app/Comune/errorreport.h"
+#include "core/file/magazzino.h"
 #include "core/model/modello.h"
 #include "core/text/apptitle.h"
 
@@ -26,6 +27,31 @@ QStringList testiListaPrelievo()
             testi << lista->item(k)->text();
     }
     return testi;
+}
+
+std::vector<VoceLista> vociListaPrelievo()
+{
+    std::vector<VoceLista> voci;
+    if (const QListWidget* lista = Lista_F ? Lista_F->DstList() : nullptr) {
+        for (int k = 0; k < lista->count(); ++k) {
+            const QVariant partite = lista->item(k)->data(Qt::UserRole);
+            voci.push_back({lista->item(k)->text(), partite.isValid()
+                                                        ? std::optional(qint16(partite.toInt()))
+                                                        : std::nullopt});
+        }
+    }
+    return voci;
+}
+
+void riempiListaPrelievo(const std::vector<VoceLista>& voci)
+{
+    QListWidget* lista = Lista_F->DstList();
+    lista->clear();
+    for (const VoceLista& v : voci) {
+        auto* voce = new QListWidgetItem(v.testo, lista);
+        if (v.partite)
+            voce->setData(Qt::UserRole, *v.partite);
+    }
 }
 
 namespace {

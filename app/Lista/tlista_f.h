@@ -3,8 +3,10 @@
 #include <QDialog>
 #include <QStringList>
 #include <memory>
+#include <vector>
 
 class QListWidget;
+struct VoceLista;
 
 namespace Ui {
 class TLista_F;
@@ -79,3 +81,8 @@ extern TLista_F* Lista_F;
 
 // The pick list's texts in list order; empty while the dialog does not exist.
 QStringList testiListaPrelievo();
+
+// The pick list's entries in list order, each with its lot count where it has one; and the pick
+// list made of such entries (the lot count, where there is one, as each entry's datum).
+std::vector<VoceLista> vociListaPrelievo();
+void riempiListaPrelievo(const std::vector<VoceLista>& voci);

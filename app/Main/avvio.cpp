@@ -4,6 +4,7 @@
 #include "app/Comune/preferenze.h"
 #include "app/Comune/rigacomando.h"
 #include "app/Comune/schermo.h"
+#include "app/Comune/segnalifine.h"
 #include "app/Imposta/timposta_f.h"
 #include "app/Lista/tlista_f.h"
 #include "app/Main/tmain_f.h"
@@ -34,7 +35,12 @@ int avviaProgramma(int argc, char* argv[], const std::function<void(TMain_F&)>& 
     mainWindow.restoreGeometry(geometriaFinestra());
     mainWindow.setWindowState(mainWindow.windowState() | Qt::WindowMaximized);
     mainWindow.show();
+    // A shutdown, a closed terminal or `kill` ends the program as "Esci" would, asking nothing.
+    SegnaliFine segnali;
+    QObject::connect(&segnali, &SegnaliFine::ricevuto, &mainWindow,
+                     [&mainWindow] { mainWindow.fineDaSegnale(); });
     QTimer::singleShot(0, &mainWindow, [&] {
+        mainWindow.offriRecupero();
         if (!riga.file.isEmpty())
             mainWindow.caricaFile(riga.file);
         if (avviato)

@@ -26,8 +26,10 @@ void TMain_F::DimensioniMagazzino1Click()
 {
     const Pianta& pianta = modello().pianta;
     DimensioniDialog dialog(pianta.righe(), pianta.colonne(), this);
-    if (dialog.exec() == QDialog::Accepted)
-        ridimensionaMagazzino(dialog.righe(), dialog.colonne());
+    if (dialog.exec() == QDialog::Accepted) {
+        registraPasso(QStringLiteral("dimensioni magazzino"),
+                      [&] { ridimensionaMagazzino(dialog.righe(), dialog.colonne()); });
+    }
 }
 
 bool TMain_F::ridimensionaMagazzino(int righe, int colonne)

@@ -98,6 +98,18 @@ void Documento::dopoPasso()
     m_carrelloVisto = carrello();
 }
 
+QPoint Documento::carrelloPosto()
+{
+    osserva();
+    return m_carrelloUtente;
+}
+
+void Documento::ripristinaCarrello(QPoint posto)
+{
+    m_carrelloUtente = posto;
+    m_carrelloVisto = carrello();
+}
+
 bool Documento::modificato()
 {
     osserva();
@@ -217,6 +229,7 @@ void TMain_F::magazzinoSalvato()
     m_salvato = true;
     m_documento->fissa(SaveDialog1.fileName);
     ricordaCartella(SaveDialog1.fileName);
+    lavoroFissato(SaveDialog1.fileName, false);
     aggiornaTitolo();
 }
 
@@ -230,6 +243,7 @@ void TMain_F::magazzinoCaricato()
                                    .arg(QFileInfo(OpenDialog1.fileName).fileName()));
     m_documento->fissa(OpenDialog1.fileName);
     ricordaCartella(OpenDialog1.fileName);
+    lavoroFissato(OpenDialog1.fileName, true);
     aggiornaTitolo();
 }
 

@@ -26,6 +26,11 @@ public:
     void osserva();
     void dopoPasso();
 
+    // The trolley where the user or the file put it; and, with the warehouse put back as it was
+    // (an undo), that trolley put back too, the model's trolley counting as seen.
+    QPoint carrelloPosto();
+    void ripristinaCarrello(QPoint posto);
+
     // The user chose not to save the warehouse as it is now (to end the session): ending the
     // program asks no more, unless it changes again.
     void abbandona();

@@ -9,24 +9,7 @@
 #include "core/file/profilo.h"
 #include "core/model/modello.h"
 
-#include <QListWidget>
 #include <QScopeGuard>
-
-namespace {
-
-// The pick list as the load read it, each entry with its lot count once that was read.
-void riempiListaPrelievo(const std::vector<VoceLista>& voci)
-{
-    QListWidget* lista = Lista_F->DstList();
-    lista->clear();
-    for (const VoceLista& v : voci) {
-        auto* voce = new QListWidgetItem(v.testo, lista);
-        if (v.partite)
-            voce->setData(Qt::UserRole, *v.partite);
-    }
-}
-
-} // namespace
 
 void TMain_F::Salva1Click()
 {
@@ -59,6 +42,15 @@ void TMain_F::Ricarica1Click()
         return;
     }
 
+    mostraMagazzino([&file](Modello& m, std::vector<VoceLista>& voci, QStringList* avvisi) {
+        caricaMagazzino(file, m, voci, avvisi);
+    });
+    magazzinoCaricato();
+}
+
+void TMain_F::mostraMagazzino(
+    const std::function<void(Modello&, std::vector<VoceLista>&, QStringList*)>& leggi)
+{
     magazzinoSostituito();
     // What the load brought to the nearest valid value (the floor's size) is told once the
     // warehouse is on the map, or before the error that ends the load.
@@ -76,7 +68,7 @@ void TMain_F::Ricarica1Click()
             adattaMappa();
             svuotaScaffali();
         });
-        caricaMagazzino(file, modello(), voci, &avvisi);
+        leggi(modello(), voci, &avvisi);
     } catch (...) {
         avvisa();
         throw;
@@ -85,6 +77,5 @@ void TMain_F::Ricarica1Click()
     RicaricaGriglia();
     modello().StatoGuida = 4;
     StatoAvvio();
-    magazzinoCaricato();
     avvisa();
 }

@@ -31,6 +31,7 @@ bool TMain_F::ricercaPronta() const
 void TMain_F::StatoAvvio()
 {
     Modello& m = modello();
+    aggiornaPassoPasso();
     // Each step that applies replaces the hint; the last one wins.
     if (m.StatoGuida >= 0)
         ui->StGr->setToolTip(HintImposta);
@@ -57,23 +58,27 @@ void TMain_F::ImpostaClick()
 {
     if (!chiediSalvataggio())
         return;
-    Azzera();
-    aggiornaTitolo(); // the map is cleared already, while the dialog is open
-    Imposta_F->exec();
-    cambiaPianta(senzaScaffaliOccupati(modello())); // a location put on a rack frees it
-    RicaricaGriglia();
-    ui->BtListacar->setEnabled(true);
-    modello().StatoGuida = 1;
-    StatoAvvio();
+    registraPasso(QStringLiteral("impostazione magazzino"), [this] {
+        Azzera();
+        aggiornaTitolo(); // the map is cleared already, while the dialog is open
+        Imposta_F->exec();
+        cambiaPianta(senzaScaffaliOccupati(modello())); // a location put on a rack frees it
+        RicaricaGriglia();
+        ui->BtListacar->setEnabled(true);
+        modello().StatoGuida = 1;
+        StatoAvvio();
+    });
 }
 
 void TMain_F::BtListacarClick()
 {
-    // Every move in the dialog changes the pick list: the title follows each one.
-    const QMetaObject::Connection segui =
-        connect(Lista_F, &TLista_F::listaCambiata, this, &TMain_F::aggiornaTitolo);
-    Lista_F->exec();
-    disconnect(segui);
-    modello().StatoGuida = 2;
-    StatoAvvio();
+    registraPasso(QStringLiteral("lista di carico"), [this] {
+        // Every move in the dialog changes the pick list: the title follows each one.
+        const QMetaObject::Connection segui =
+            connect(Lista_F, &TLista_F::listaCambiata, this, &TMain_F::aggiornaTitolo);
+        Lista_F->exec();
+        disconnect(segui);
+        modello().StatoGuida = 2;
+        StatoAvvio();
+    });
 }

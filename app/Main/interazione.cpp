@@ -92,9 +92,11 @@ void TMain_F::posizionaMarcatore(Marcatore marcatore)
 void TMain_F::StGrDblClick()
 {
     if (ui->PosizionaCarrello1->isChecked())
-        posizionaMarcatore(Marcatore::Carrello);
+        registraPasso(QStringLiteral("posizione carrello"),
+                      [this] { posizionaMarcatore(Marcatore::Carrello); });
     if (ui->PosizionaUscita1->isChecked())
-        posizionaMarcatore(Marcatore::Uscita);
+        registraPasso(QStringLiteral("posizione uscita"),
+                      [this] { posizionaMarcatore(Marcatore::Uscita); });
     if (ui->PosizionaScaffali1->isChecked())
         m_scaffali->doppioClick();
 }

@@ -65,5 +65,5 @@ void TMain_F::Azzera()
 void TMain_F::Azzera1Click()
 {
     if (chiediSalvataggio())
-        Azzera();
+        registraPasso(QStringLiteral("azzeramento"), [this] { Azzera(); });
 }

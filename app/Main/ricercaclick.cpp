@@ -7,6 +7,7 @@
 #include "app/Lista/tlista_f.h"
 #include "core/model/modello.h"
 #include "core/search/ricerca.h"
+#include "core/search/ricercaesatta.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -31,6 +32,20 @@ void TMain_F::fineRicerca(bool altroMagazzino)
         ui->Ricerca->setEnabled(true);
 }
 
+void TMain_F::aggiornaPassoPasso()
+{
+    // The exact search finds the shortest route without measuring the routes one by one, so
+    // there is no route to show in a message.
+    const bool esatta = serveRicercaEsatta(modello(), testiListaPrelievo());
+    ui->PassoPasso->setEnabled(!esatta);
+    ui->PassoPasso->setToolTip(
+        esatta ? QStringLiteral("Con più di %1 articoli o più di 36 combinazioni di partite la "
+                                "ricerca è esatta e non misura i percorsi uno per uno: "
+                                "\"Passo-Passo\" non è disponibile.")
+                     .arg(NumLocazioni)
+               : QString());
+}
+
 void TMain_F::RicercaClick()
 {
     if (m_searching)
@@ -53,6 +68,8 @@ void TMain_F::RicercaClick()
     cb.passoPasso = [this] { return ui->PassoPasso->isChecked(); };
     cb.prelievi = &testiListaPrelievo;
     cb.miglioramento = [this](const QString& t) { ui->Label1->setCaption(t); };
+    QString conteggi; // what the exact search considered; the exhaustive one counts its routes
+    cb.conteggi = [&conteggi](const QString& t) { conteggi = t; };
     cb.fuoriPortata = [](const QString& t) {
         showMessage(t, MessageType::Warning, {MessageButton::Ok});
     };
@@ -73,7 +90,7 @@ void TMain_F::RicercaClick()
     case EsitoRicerca::Interrotta:
         break;
     }
-    ui->Label2->setCaption(testoConteggi(m));
+    ui->Label2->setCaption(conteggi.isEmpty() ? QString(testoConteggi(m)) : conteggi);
     if (!esito.percorsoPreso || altroMagazzino) {
         // No route of this search was taken, or none that belongs to the warehouse on screen:
         // there is nothing to walk, and an earlier search's route (or none at all) must not be

@@ -50,17 +50,18 @@ void TMain_F::TogliScaffali1Click()
 
 void TMain_F::cambiaPianta(const Pianta& pianta)
 {
-    Modello& m = modello();
-    if (pianta == m.pianta)
+    if (pianta == modello().pianta)
         return;
-    const bool inCorso = m_searching;
-    if (inCorso)
-        magazzinoSostituito(); // what it finds or walks was measured on the floor that is gone
-    cancellaPercorso();
-    m.pianta = pianta;
-    svuotaScaffali();
-    if (inCorso && !m_searching)
-        StatoAvvio(); // a walk has ended: "&Ricerca" as the guidance says
+    registraPasso(QStringLiteral("scaffali"), [this, &pianta] {
+        const bool inCorso = m_searching;
+        if (inCorso)
+            magazzinoSostituito(); // what it finds or walks was measured on the floor that is gone
+        cancellaPercorso();
+        modello().pianta = pianta;
+        svuotaScaffali();
+        if (inCorso && !m_searching)
+            StatoAvvio(); // a walk has ended: "&Ricerca" as the guidance says
+    });
     aggiornaTitolo();
 }
 

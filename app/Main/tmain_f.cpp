@@ -45,6 +45,7 @@ TMain_F::TMain_F(QWidget* parent)
     guarded([this] { FormCreate(); });
     setupAccessibilita();
     setupDocumento();
+    setupLavoro();
 }
 
 TMain_F::~TMain_F()

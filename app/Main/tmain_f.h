@@ -7,10 +7,14 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
+class Cronologia;
+class CustodeRecupero;
 class Documento;
 class EditorScaffali;
 class Pianta;
+class MenuFileRecenti;
 class QKeyEvent;
 class QMenu;
 class QPrinter;
@@ -18,7 +22,10 @@ class QTimer;
 struct PrintedMap;
 class RouteOverlay;
 class StringGrid;
+class RecuperoLasciato;
 struct Modello;
+struct StatoMagazzino;
+struct VoceLista;
 
 namespace Ui {
 class TMain_F;
@@ -104,6 +111,19 @@ public:
     bool ridimensionaMagazzino(int righe, int colonne);
     void adattaMappa();
 
+    // Work that survives (lavoro.cpp): undo and redo, the recovery copy, the recent files.
+    // Runs cambia as one step of the history, named nome ("posizione carrello") in "Annulla …"
+    // and "Ripeti …": recorded when the warehouse is not the same afterwards.
+    void registraPasso(const QString& nome, const std::function<void()>& cambia);
+    // At start-up: offers the warehouses left unsaved by programs that did not end normally.
+    void offriRecupero();
+    // SIGTERM or SIGHUP: the recovery copy brought up to date, then the program ends normally,
+    // asking nothing.
+    void fineDaSegnale();
+    // A file of "File recenti": loaded as "Ricarica" loads it, or reported and taken off the
+    // list when it is gone.
+    void apriFileRecente(const QString& file);
+
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -130,6 +150,8 @@ private:
     // Route search and playback (ricercaclick.cpp, riproduzione.cpp)
     // OK (true) or Cancel, which ends the program, or the search when the program goes on
     bool chiediOkAnnulla(const QString& testo, MessageType tipo);
+    // "Passo-Passo" usable only while the pick list takes the exhaustive search.
+    void aggiornaPassoPasso();
     // "&Ricerca" and "&Chiudi" usable again, no search running. After a search whose warehouse
     // was reset or replaced meanwhile (altroMagazzino), "&Ricerca" only where the guidance of
     // the warehouse now on screen enables it.
@@ -165,6 +187,16 @@ private:
     void avanzaPercorso();                    // after every tick of the walk
     void proponiPdf(QPrinter& printer) const; // the PDF file the print dialog offers
 
+    // Work that survives (lavoro.cpp)
+    void setupLavoro();
+    StatoMagazzino statoAttuale() const;
+    void ripristinaStato(const StatoMagazzino& stato);
+    void lavoroFissato(const QString& file, bool nuovaStoria); // just loaded or saved
+    void recuperaMagazzino(RecuperoLasciato& recupero);
+    // A warehouse read by leggi into the model and the pick list, drawn and guided as a load.
+    void mostraMagazzino(
+        const std::function<void(Modello&, std::vector<VoceLista>&, QStringList*)>& leggi);
+
     std::unique_ptr<Ui::TMain_F> ui;
     QMenu* PopupMenu1;
     QTimer* Timer1;
@@ -181,6 +213,10 @@ private:
     RouteOverlay* m_tracciato = nullptr;
     std::optional<PickRoute> m_percorso;
     EditorScaffali* m_scaffali = nullptr;
+
+    Cronologia* m_cronologia = nullptr;
+    CustodeRecupero* m_custode = nullptr;
+    MenuFileRecenti* m_recenti = nullptr;
 };
 
 extern TMain_F* Main_F;

@@ -3,6 +3,7 @@
 #include "core/model/modello.h"
 #include "core/search/distanze.h"
 #include "core/search/misura.h"
+#include "core/search/ricercaesatta.h"
 #include "core/text/conversion.h"
 
 #include <QElapsedTimer>
@@ -627,6 +628,9 @@ RisultatoRicerca Ricerca::esegui()
         const QStringList lista = cb.prelievi ? cb.prelievi() : QStringList();
         if (QString motivo = verificaRicerca(m, lista); !motivo.isEmpty()) {
             rendiNoto();
+            // A list that grew past this search's limits is one for the exact search.
+            if (serveRicercaEsatta(m, lista))
+                return {EsitoRicerca::Rifiutata, false, messaggioListaCambiata()};
             return {EsitoRicerca::Rifiutata, false,
                     QStringLiteral("La lista di prelievo è cambiata durante la ricerca. ") +
                         motivo};
@@ -673,5 +677,7 @@ RisultatoRicerca Ricerca::fine(EsitoRicerca esito)
 
 RisultatoRicerca cercaPercorso(Modello& m, const RicercaCallbacks& cb)
 {
+    if (cb.prelievi && serveRicercaEsatta(m, cb.prelievi()))
+        return cercaPercorsoEsatto(m, cb);
     return Ricerca(m, cb).esegui();
 }

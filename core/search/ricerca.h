@@ -56,7 +56,8 @@ QString messaggioLottoMancante(int j, const QString& articolo, int q);
 QString messaggioIrraggiungibili(const Modello& m, const QList<qint16>& luoghi, bool uscita,
                                  bool nessunPercorso);
 
-// Empty when the pick list and its lot counts allow a search: 1..NumLocazioni items, every
+// Empty when the pick list and its lot counts allow this search (the exhaustive one; a list
+// past its limits goes to the exact search, see cercaPercorso()): 1..NumLocazioni items, every
 // m.PartiteLista[j] at least 1, m.NumCombinazioni their product, at most 36. Otherwise the
 // Italian text that explains why not. A lot count above the locations that bear the article is
 // no reason: the search reports each lot it cannot find.
@@ -76,6 +77,9 @@ struct RicercaCallbacks
     std::function<QStringList()> prelievi;              // the pick list's texts, in list order
     std::function<void(const QString&)> miglioramento;  // a shorter route's text, for Label1
     std::function<void(const QString&)> fuoriPortata;   // walled-off lots and exit, see below
+    // The exact search's counts, for Label2 in place of testoConteggi() (which counts the
+    // exhaustive search's routes); called once, at its end. See core/search/ricercaesatta.h.
+    std::function<void(const QString&)> conteggi;
 };
 
 enum class EsitoRicerca {
@@ -113,4 +117,6 @@ struct RisultatoRicerca
 // Interrotta leaves all of this as the search would if the route of the step message cancelled
 // (Percorso then holds its order), or the lot combination of the lot message cancelled, had
 // been its last one.
+// A pick list past the limits of this search (see serveRicercaEsatta()) is handed, as it stands
+// when the search starts, to the exact search of core/search/ricercaesatta.h.
 RisultatoRicerca cercaPercorso(Modello& m, const RicercaCallbacks& cb);

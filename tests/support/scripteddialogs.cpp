@@ -21,6 +21,13 @@ SaveChoice ScriptedDialogs::askToSave(QWidget*, const QString&, const QString& t
     return saveAnswers.isEmpty() ? SaveChoice::Discard : saveAnswers.dequeue();
 }
 
+RecoveryChoice ScriptedDialogs::askToRecover(QWidget*, const QString&, const QString& text,
+                                             const QString& detail)
+{
+    recoveryPrompts.append(text + u'\n' + detail);
+    return recoveryAnswers.isEmpty() ? RecoveryChoice::Later : recoveryAnswers.dequeue();
+}
+
 bool ScriptedDialogs::openFile(QWidget*, FileDialogSettings& settings)
 {
     return answerFile(settings);

@@ -37,6 +37,11 @@ public:
     QQueue<SaveChoice> saveAnswers;
     std::function<void()> onSavePrompt; // runs while the question is "open"
 
+    // The question whether to recover a warehouse left unsaved: the texts asked (with their
+    // detail after a line break), and the answers; "Più tardi" (Later) when the script ran dry.
+    QStringList recoveryPrompts;
+    QQueue<RecoveryChoice> recoveryAnswers;
+
     QList<FileDialogSettings> fileDialogs; // the settings each file dialog opened with
     QQueue<std::optional<QString>> files;  // the next file dialog's answer; nullopt cancels
 
@@ -50,6 +55,8 @@ public:
     MessageButton message(QWidget*, const QString& caption, const QString& text, MessageType type,
                           const MessageButtons& buttons) override;
     SaveChoice askToSave(QWidget*, const QString& caption, const QString& text) override;
+    RecoveryChoice askToRecover(QWidget*, const QString& caption, const QString& text,
+                                const QString& detail) override;
     bool openFile(QWidget*, FileDialogSettings& settings) override;
     bool saveFile(QWidget*, FileDialogSettings& settings) override;
     bool print(QWidget*, QPrinter& printer) override;
