@@ -13,12 +13,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QHelpEvent>
 #include <QImage>
 #include <QPainter>
 #include <QPalette>
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 
 namespace {
 
@@ -47,6 +49,16 @@ QList<QPoint> rettangolo(QPoint da, QPoint a)
             celle << QPoint(c, r);
     }
     return celle;
+}
+
+// The tooltip the map shows when the mouse rests on cell (col, row).
+QString suggerimento(const Programma& p, int col, int row)
+{
+    QWidget* viewport = p.grid()->viewport();
+    const QPoint at = p.cellCentre(col, row);
+    QHelpEvent event(QEvent::ToolTip, at, viewport->mapToGlobal(at));
+    QApplication::sendEvent(viewport, &event);
+    return QToolTip::text();
 }
 
 void trascina(const Programma& p, QPoint da, QPoint a)
@@ -100,19 +112,28 @@ private slots:
 void TestScaffali::rackModeJoinsThePlacingModes()
 {
     Programma p;
+    const QString guida = p.hint(); // the start-up's
+    p.grid()->setCell(4, 4, QStringLiteral("Filo 1 dal nome lungo,pta 1 57 Kg."));
     chooseFromPopup(p, "PosizionaScaffali1");
     QVERIFY(p.action("PosizionaScaffali1")->isChecked());
     QVERIFY(!p.action("PosizionaCarrello1")->isChecked());
     QVERIFY(!p.action("PosizionaUscita1")->isChecked());
-    QCOMPARE(p.hint(), HintScaffali);
+    // The map says how racks are drawn; a cell cut off still shows its whole text.
+    QCOMPARE(suggerimento(p, 7, 7), HintScaffali);
+    QCOMPARE(suggerimento(p, 4, 4), QStringLiteral("Filo 1 dal nome lungo,pta 1 57 Kg."));
+    QCOMPARE(p.hint(), guida); // the guidance's hint stays where it was, for when the mode ends
     // Choosing it again leaves it ticked, as the placing modes do.
     chooseFromPopup(p, "PosizionaScaffali1");
     QVERIFY(p.action("PosizionaScaffali1")->isChecked());
-    // A placing mode ends it, and the hint is the guidance's again.
+    // A placing mode ends it, and the map shows the guidance's hint again.
     chooseFromPopup(p, "PosizionaUscita1");
     QVERIFY(!p.action("PosizionaScaffali1")->isChecked());
     QVERIFY(p.action("PosizionaUscita1")->isChecked());
-    QCOMPARE(p.hint(), QStringLiteral("Premere \"Imposta Magazzino\" per caricarlo."));
+    QCOMPARE(suggerimento(p, 7, 7), guida);
+    chooseFromPopup(p, "PosizionaScaffali1");
+    chooseFromPopup(p, "PosizionaCarrello1");
+    QVERIFY(!p.action("PosizionaScaffali1")->isChecked());
+    QCOMPARE(suggerimento(p, 7, 7), guida);
 }
 
 void TestScaffali::doubleClick_data()
@@ -256,6 +277,10 @@ void TestScaffali::resetKeepsRacksAndTogliScaffaliFreesThem()
     QCOMPARE(scaffali(p).size(), 4);
     chooseFromPopup(p, "TogliScaffali1");
     QVERIFY(scaffali(p).isEmpty());
+    // A step of its own: undone, the racks are back.
+    QCOMPARE(p.action("Annulla1")->text(), QStringLiteral("Annulla scaffali"));
+    p.action("Annulla1")->trigger();
+    QCOMPARE(scaffali(p), rettangolo({1, 5}, {4, 5}));
 }
 
 void TestScaffali::setupFreesARackUnderALocation()

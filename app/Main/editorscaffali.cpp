@@ -6,6 +6,13 @@
 #include "core/model/scaffali.h"
 
 #include <QAction>
+#include <QHelpEvent>
+#include <QToolTip>
+
+namespace {
+const QString HintScaffali = QStringLiteral("Con \"DoppioClick\" su una cella, o trascinando su "
+                                            "più celle, Posizionare o Togliere gli Scaffali.");
+}
 
 EditorScaffali::EditorScaffali(StringGrid* grid, QAction* modo,
                                std::function<void(const Pianta&)> applica,
@@ -14,6 +21,18 @@ EditorScaffali::EditorScaffali(StringGrid* grid, QAction* modo,
       m_avvisa(std::move(avvisa))
 {
     connect(grid, &StringGrid::rangeDragged, this, [this] { guarded([this] { trascinato(); }); });
+    // The hint the grid shows where no cell shows its own text: the help event comes to the grid
+    // only when the cell under the mouse did not take it.
+    grid->installEventFilter(this);
+}
+
+bool EditorScaffali::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_grid && event->type() == QEvent::ToolTip && m_modo->isChecked()) {
+        QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), HintScaffali, m_grid);
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void EditorScaffali::doppioClick()

@@ -15,7 +15,9 @@ class StringGrid;
 // the rectangle a rack, or frees them all when the cell where the range began is a rack. A cell
 // where a location is drawn, the trolley or the exit stands stays as it is, and avvisa gets the
 // reason for the map's red label. Every change reaches the window as the whole new floor,
-// through applica, so that one function of the window makes every change of the racks.
+// through applica, so that one function of the window makes every change of the racks. While
+// the mode is ticked the map's hint says how racks are drawn; the grid's own hint (the
+// guidance's) shows again as soon as another mode is chosen.
 class EditorScaffali : public QObject
 {
 public:
@@ -25,6 +27,9 @@ public:
     // The window's double-click, or Enter, while the mode is ticked: on the selected cell (the
     // model's ColSel, RigaSel), or on the range highlighted from the current cell.
     void doppioClick();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Makes celle racks, or frees them when origine is a rack.

@@ -17,8 +17,6 @@ const QString HintLista = QStringLiteral("Premere \"Lista Carico\" per comporla.
 const QString HintCarrello = QStringLiteral("Con \"DoppioClick\", Posizionare il Carrello.");
 const QString HintUscita = QStringLiteral("Con \"DoppioClick\", Posizionare la Uscita.");
 const QString HintRicerca = QStringLiteral("Premere \"Ricerca\" per sviluppare la ipotesi.");
-const QString HintScaffali = QStringLiteral("Con \"DoppioClick\" su una cella, o trascinando su "
-                                            "più celle, Posizionare o Togliere gli Scaffali.");
 } // namespace
 
 bool TMain_F::ricercaPronta() const
@@ -49,9 +47,6 @@ void TMain_F::StatoAvvio()
             ui->Ricerca->setEnabled(true);
         m.StatoGuida = 5;
     }
-    // While racks are drawn, the double-click draws them, whatever the step.
-    if (ui->PosizionaScaffali1->isChecked())
-        ui->StGr->setToolTip(HintScaffali);
 }
 
 void TMain_F::ImpostaClick()

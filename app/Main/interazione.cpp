@@ -104,13 +104,13 @@ void TMain_F::StGrDblClick()
 void TMain_F::PosizionaCarrello1Click()
 {
     ui->PosizionaUscita1->setChecked(false);
+    ui->PosizionaScaffali1->setChecked(false);
     ui->PosizionaCarrello1->setChecked(true);
-    esciDaiScaffali();
 }
 
 void TMain_F::PosizionaUscita1Click()
 {
     ui->PosizionaCarrello1->setChecked(false);
+    ui->PosizionaScaffali1->setChecked(false);
     ui->PosizionaUscita1->setChecked(true);
-    esciDaiScaffali();
 }

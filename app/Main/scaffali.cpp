@@ -28,15 +28,6 @@ void TMain_F::PosizionaScaffali1Click()
     ui->PosizionaCarrello1->setChecked(false);
     ui->PosizionaUscita1->setChecked(false);
     ui->PosizionaScaffali1->setChecked(true);
-    StatoAvvio(); // the hint says how racks are drawn
-}
-
-void TMain_F::esciDaiScaffali()
-{
-    if (!ui->PosizionaScaffali1->isChecked())
-        return;
-    ui->PosizionaScaffali1->setChecked(false);
-    StatoAvvio();
 }
 
 void TMain_F::TogliScaffali1Click()

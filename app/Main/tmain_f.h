@@ -144,8 +144,7 @@ private:
     void lasciaCella(Marcatore marcatore);
     void posizionaMarcatore(Marcatore marcatore);
     void setupScaffali();
-    void esciDaiScaffali(); // a placing mode was chosen: the rack mode is off, the hint follows
-    void svuotaScaffali();  // rack cells show no text
+    void svuotaScaffali(); // rack cells show no text
 
     // Route search and playback (ricercaclick.cpp, riproduzione.cpp)
     // OK (true) or Cancel, which ends the program, or the search when the program goes on
