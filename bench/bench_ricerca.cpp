@@ -8,6 +8,8 @@
 // 60 x 60 cells, and its first search in a fresh process also gives the extra memory it took
 // (the growth of the peak resident set).
 #include "core/model/modello.h"
+#include "core/model/scaffali.h"
+#include "core/search/distanze.h"
 #include "core/search/misura.h"
 #include "core/search/ricerca.h"
 #include "core/search/ricercaesatta.h"
@@ -31,11 +33,13 @@ namespace {
 struct Caso
 {
     const char* nome;
-    QList<int> partite; // lots of each picked article
+    QList<int> partite;    // lots of each picked article
+    bool scaffali = false; // three long racks across the floor
 };
 
 const Caso Casi[] = {
     {"10x1", {1, 1, 1, 1, 1, 1, 1, 1, 1, 1}},
+    {"10x1-r", {1, 1, 1, 1, 1, 1, 1, 1, 1, 1}, true},
     {"9x1+2", {1, 1, 1, 1, 2, 1, 1, 1, 1}},
     {"5x2", {2, 2, 2, 2, 2}},
     {"1x1", {1}},
@@ -59,9 +63,20 @@ const CasoEsatto CasiEsatti[] = {
 // First searches in fresh processes, per case and code path.
 constexpr int CampioniFreddi = 9;
 
+// Three racks along rows 5, 10 and 15 from column 2 to 19: the aisles run round their ends.
+Pianta treScaffali()
+{
+    Pianta p;
+    for (int r : {5, 10, 15}) {
+        for (int c = 2; c <= 19; ++c)
+            p.setScaffale(c, r, true);
+    }
+    return p;
+}
+
 // A warehouse with the given lot counts spread over the ten locations, trolley and exit placed,
-// and the pick list in article order.
-QStringList prepara(Modello& m, const QList<int>& partite)
+// the pick list in article order, and the racks (freed where a lot stands) when asked for.
+QStringList prepara(Modello& m, const QList<int>& partite, bool scaffali = false)
 {
     m = Modello{};
     m.creaLocazioni();
@@ -87,6 +102,10 @@ QStringList prepara(Modello& m, const QList<int>& partite)
     m.RigaCarrello = 1;
     m.ColUscita = 20;
     m.RigaUscita = 20;
+    if (scaffali) {
+        m.pianta = treScaffali();
+        m.pianta = senzaScaffaliOccupati(m);
+    }
     return lista;
 }
 
@@ -148,11 +167,11 @@ RicercaCallbacks silenziosi(const QStringList& lista, QString& etichetta)
 
 using Funzione = RisultatoRicerca (*)(Modello&, const RicercaCallbacks&);
 
-void misura(benchmark::State& state, QList<int> partite, Funzione ricerca, misura::Via via)
+void misura(benchmark::State& state, Caso caso, Funzione ricerca, misura::Via via)
 {
     misura::forzaVia(via);
     Modello& m = modello();
-    const QStringList lista = prepara(m, partite);
+    const QStringList lista = prepara(m, caso.partite, caso.scaffali);
     QString etichetta;
     const RicercaCallbacks cb = silenziosi(lista, etichetta);
     qint64 rotte = 0;
@@ -206,12 +225,12 @@ void registra()
             if (!misura::viaDisponibile(via))
                 continue;
             benchmark::RegisterBenchmark(
-                nomeBench(c, std::string("engine_") + misura::nomeVia(via)).c_str(), misura,
-                c.partite, &cercaPercorso, via)
+                nomeBench(c, std::string("engine_") + misura::nomeVia(via)).c_str(), misura, c,
+                &cercaPercorso, via)
                 ->Unit(benchmark::kMicrosecond);
         }
         // The procedure takes half a minute for ten articles: one search is yardstick enough.
-        auto* b = benchmark::RegisterBenchmark(nomeBench(c, "literal").c_str(), misura, c.partite,
+        auto* b = benchmark::RegisterBenchmark(nomeBench(c, "literal").c_str(), misura, c,
                                                &ricercaLetterale, misura::Via::Portabile);
         b->Unit(benchmark::kMicrosecond);
         if (c.partite.size() >= 9)
@@ -220,6 +239,30 @@ void registra()
     for (const CasoEsatto& c : CasiEsatti)
         benchmark::RegisterBenchmark(nomeBench(c).c_str(), misuraEsatta, &c)
             ->Unit(benchmark::kMicrosecond);
+    // The distance table alone: a search's points on the floor above, and two hundred points
+    // on the largest floor with racks in rows.
+    benchmark::RegisterBenchmark("tabella/20x20-12", [](benchmark::State& state) {
+        Modello& m = modello();
+        prepara(m, Casi[1].partite, true);
+        QList<QPoint> punti{{m.ColCarrello, m.RigaCarrello}, {m.ColUscita, m.RigaUscita}};
+        for (int i = 1; i <= m.numLocazioni(); ++i)
+            punti << QPoint(m.Locazioni[i]->Col, m.Locazioni[i]->Riga);
+        for (auto _ : state)
+            benchmark::DoNotOptimize(TabellaDistanze(m.pianta, punti)(0, 1));
+    })->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("tabella/60x60-200", [](benchmark::State& state) {
+        Pianta p;
+        p.ridimensiona(Pianta::LatoMassimo, Pianta::LatoMassimo);
+        for (int c = 3; c <= 58; c += 3) {
+            for (int r = 2; r <= 59; ++r)
+                p.setScaffale(c, r, r % 20 != 0);
+        }
+        QList<QPoint> punti;
+        for (int i = 0; i < 200; ++i)
+            punti << QPoint(1 + (i * 7) % 60, 1 + (i * 13) % 60);
+        for (auto _ : state)
+            benchmark::DoNotOptimize(TabellaDistanze(p, punti)(0, 1));
+    })->Unit(benchmark::kMicrosecond);
 }
 
 // A field of /proc/self/status in kilobytes ("VmRSS", "VmHWM"), 0 where there is none.
@@ -300,7 +343,7 @@ int freddo(const char* nome, const char* via)
                 return 1;
         }
         Modello& m = modello();
-        const QStringList lista = prepara(m, c.partite);
+        const QStringList lista = prepara(m, c.partite, c.scaffali);
         QString etichetta;
         const RicercaCallbacks cb = silenziosi(lista, etichetta);
         const auto inizio = std::chrono::steady_clock::now();

@@ -22,12 +22,13 @@
 
 namespace {
 
-// At most two messages for the load (the floor's size brought into range, then a file that
-// cannot be read, a lot count that is not a number or a cell the map refuses), then one for a
-// refused search, or one for every pick item whose lot is missing in every lot combination (ten
+// At most two messages for the load (the floor's size brought into range or rows of racks that
+// are not valid, then a file that cannot be read, a lot count that is not a number or a cell
+// the map refuses), then one for a refused search, or one for the lots and the exit that racks
+// wall off and one for every pick item whose lot is missing in every lot combination (ten
 // items, at most 36 combinations), and one for a walk that leaves the map.
 constexpr int MessaggiDelCaricamento = 2;
-constexpr int MessaggiMassimi = MessaggiDelCaricamento + 10 * 36 + 1;
+constexpr int MessaggiMassimi = MessaggiDelCaricamento + 1 + 10 * 36 + 1;
 
 // Routes a search may measure: ten stops with one lot each are 10! routes, and the pick-list
 // dialog allows at most 36 lot combinations.

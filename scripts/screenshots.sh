@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Refreshes the README's screenshots: the three windows, the map after a playback, the maximised
-# window with the route drawn and the printed pick sheet, at 100 % and 200 % screen scale, taken
-# from the real program under a virtual X display.
+# window with the route drawn, the printed pick sheet and a route round racks, at 100 % and 200 %
+# screen scale, taken from the real program under a virtual X display.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh --with-screens

@@ -87,6 +87,12 @@ QString state(const Programma& p)
                  .arg(m.PartiteLista[k + 1]);
     s << QStringLiteral("combinazioni %1").arg(m.NumCombinazioni);
     s << QStringLiteral("pianta %1 x %2").arg(m.pianta.righe()).arg(m.pianta.colonne());
+    for (int r = 1; r <= m.pianta.righe(); ++r) {
+        for (int c = 1; c <= m.pianta.colonne(); ++c) {
+            if (m.pianta.scaffale(c, r))
+                s << QStringLiteral("scaffale %1,%2").arg(c).arg(r);
+        }
+    }
     QList<StringGridModel::Cell> celle = p.grid()->gridModel()->cells();
     std::sort(celle.begin(), celle.end(), [](const auto& a, const auto& b) {
         return std::pair(a.row, a.col) < std::pair(b.row, b.col);
@@ -119,7 +125,8 @@ void runSearch(Programma& p)
 // One action of the user, written "carrello 8 8", "uscita 9 9", "invio 7 7" (the trolley placed
 // with Enter), "azzera", "imposta-ok", "imposta-esci", "lista" (both articles picked),
 // "ricerca" (a search and its walk), "seleziona 5 5", "ridisegna", "passo" (Passo-Passo ticked),
-// "dimensioni <columns> <rows>" (the floor's size, through its dialog).
+// "dimensioni <columns> <rows>" (the floor's size, through its dialog), "scaffale 4 4" (a rack
+// drawn with a double-click), "scaffali 7 7 9 8" (racks drawn with a drag).
 void act(Programma& p, const QString& action)
 {
     const QStringList w = action.split(u' ');
@@ -160,6 +167,17 @@ void act(Programma& p, const QString& action)
                               Qt::LeftButton);
         });
         p.action("DimensioniMagazzino1")->trigger();
+    } else if (w[0].startsWith(u"scaffal")) {
+        p.action("PosizionaScaffali1")->trigger();
+        if (w[0] == u"scaffale") {
+            p.doubleClickCell(col, row);
+        } else {
+            const QPoint a = p.cellCentre(w.value(3).toInt(), w.value(4).toInt());
+            QTest::mousePress(p.grid()->viewport(), Qt::LeftButton, {}, p.cellCentre(col, row));
+            QTest::mouseMove(p.grid()->viewport(), a);
+            QTest::mouseRelease(p.grid()->viewport(), Qt::LeftButton, {}, a);
+        }
+        p.action("PosizionaCarrello1")->trigger();
     } else if (w[0] == u"ricerca") {
         runSearch(p);
     } else if (w[0] == u"seleziona") {
@@ -244,6 +262,12 @@ void TestAnnulla::eachStepUndoneAndRedone_data()
     QTest::newRow("the floor made smaller") << ""
                                             << "dimensioni 8 7"
                                             << "dimensioni magazzino";
+    QTest::newRow("a rack drawn") << ""
+                                  << "scaffale 8 8"
+                                  << "scaffali";
+    QTest::newRow("racks dragged, after a walk: its route goes") << "ricerca"
+                                                                 << "scaffali 7 7 9 8"
+                                                                 << "scaffali";
     QTest::newRow("a step after unsaved changes") << "uscita 9 9"
                                                   << "carrello 8 8"
                                                   << "posizione carrello";

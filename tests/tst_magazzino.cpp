@@ -18,6 +18,9 @@ private slots:
     void init();
     void roundTrip();
     void badLotCountKeepsWhatWasRead();
+    void racksRoundTrip();
+    void rackRowsAsWritten_data();
+    void rackRowsAsWritten();
 
     // A warehouse of real size: a floor up to 60 x 60 and up to 200 locations.
     void largestWarehouseRoundTrip();
@@ -29,6 +32,7 @@ private slots:
     void whatASmallerFloorLeavesOut();
 
 private:
+    QString scrivi(const QByteArray& testo) const;
     std::unique_ptr<QTemporaryDir> m_dir;
 };
 
@@ -353,6 +357,104 @@ void TestMagazzino::whatASmallerFloorLeavesOut()
     posizionaMarcatori(m, {22, 22}, {2, 2});
     m.pianta.setScaffale(21, 5, true);
     QCOMPARE(fuoriPianta(m, to.height(), to.width()), outside);
+}
+
+QString TestMagazzino::scrivi(const QByteArray& testo) const
+{
+    const QString nome = m_dir->filePath(QStringLiteral("a-mano.mag"));
+    QFile f(nome);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(testo) != testo.size())
+        qFatal("cannot write %s", qPrintable(nome));
+    return nome;
+}
+
+void TestMagazzino::racksRoundTrip()
+{
+    Modello salvato;
+    salvato.creaLocazioni();
+    for (const QPoint c : {QPoint(1, 2), QPoint(2, 2), QPoint(20, 2), QPoint(7, 20)})
+        salvato.pianta.setScaffale(c.x(), c.y(), true);
+    // An earlier save into the same file had racks on rows 3 and 20 as well.
+    const QString nome = scrivi("[Magazzino]\r\nScaffali3=#...................\r\n"
+                                "Scaffali20=###.................\r\nAltro=1\r\n");
+    ProfileFile scritto(nome);
+    salvaMagazzino(salvato, {}, scritto);
+    QVERIFY(scritto.commit());
+    QCOMPARE(QString::fromUtf8(scritto.content()),
+             QStringLiteral("[Magazzino]\r\nScaffali20=......#.............\r\nAltro=1\r\n"
+                            "Scaffali2=##.................#\r\n"));
+
+    Modello letto;
+    letto.creaLocazioni();
+    letto.pianta.setScaffale(9, 9, true); // the file's racks replace the ones in memory
+    std::vector<VoceLista> voci;
+    QStringList avvisi;
+    caricaMagazzino(ProfileFile(nome), letto, voci, &avvisi);
+    QVERIFY(letto.pianta == salvato.pianta);
+    QCOMPARE(avvisi, QStringList());
+
+    // A file of today, without racks, loads with none.
+    caricaMagazzino(ProfileFile(scrivi("[Magazzino]\r\nArticolo1=A\r\n")), letto, voci);
+    QVERIFY(!letto.pianta.haScaffali());
+}
+
+void TestMagazzino::rackRowsAsWritten_data()
+{
+    QTest::addColumn<QByteArray>("testo");
+    QTest::addColumn<QList<QPoint>>("scaffali");
+    QTest::addColumn<QStringList>("nonValide");
+    const QByteArray testa = "[Magazzino]\r\nArticolo1=Filo\r\nRiga1=4\r\nCol1=2\r\n";
+    QTest::newRow("a row as the save writes it") << testa + "Scaffali4=#...................\r\n"
+                                                 << QList<QPoint>{{1, 4}} << QStringList{};
+    QTest::newRow("keys in any letter case, values in quotes")
+        << testa + "scaffali5=\"...................#\"\r\n"
+        << QList<QPoint>{{20, 5}} << QStringList{};
+    QTest::newRow("too short: the racks it has")
+        << testa + "Scaffali6=.##\r\n"
+        << QList<QPoint>{{2, 6}, {3, 6}} << QStringList{"Scaffali6"};
+    QTest::newRow("too long: the racks that fit")
+        << testa + "Scaffali7=...................###\r\n"
+        << QList<QPoint>{{20, 7}} << QStringList{"Scaffali7"};
+    QTest::newRow("other characters are free cells")
+        << testa + "Scaffali8=#X#o................\r\nScaffali9=\r\n"
+        << QList<QPoint>{{1, 8}, {3, 8}} << QStringList{"Scaffali8", "Scaffali9"};
+    QTest::newRow("a row beyond the floor") << testa + "Scaffali21=####################\r\n"
+                                            << QList<QPoint>{} << QStringList{"Scaffali21"};
+    QTest::newRow("a rack under a location is freed")
+        << testa + "Scaffali4=.##.................\r\n"
+        << QList<QPoint>{{3, 4}} << QStringList{};
+    QTest::newRow("also when a lot count ends the load")
+        << testa + "Scaffali4=.##.................\r\nListaPrelievo0=Filo\r\n"
+                   "PartiteListaPrelievo0=x\r\n"
+        << QList<QPoint>{{3, 4}} << QStringList{};
+}
+
+void TestMagazzino::rackRowsAsWritten()
+{
+    QFETCH(QByteArray, testo);
+    QFETCH(QList<QPoint>, scaffali);
+    QFETCH(QStringList, nonValide);
+    Modello m;
+    m.creaLocazioni();
+    std::vector<VoceLista> voci;
+    QStringList avvisi;
+    try {
+        caricaMagazzino(ProfileFile(scrivi(testo)), m, voci, &avvisi);
+    } catch (const AppError&) {
+    }
+    QList<QPoint> letti;
+    for (int r = 1; r <= m.pianta.righe(); ++r) {
+        for (int c = 1; c <= m.pianta.colonne(); ++c) {
+            if (m.pianta.scaffale(c, r))
+                letti << QPoint(c, r);
+        }
+    }
+    QCOMPARE(letti, scaffali);
+    // One note names every key that was not valid.
+    QCOMPARE(avvisi.size(), nonValide.isEmpty() ? 0 : 1);
+    for (const QString& chiave : nonValide)
+        QVERIFY2(avvisi.front().contains(u'"' + chiave + u'"'), qPrintable(avvisi.front()));
+    QCOMPARE(m.Locazioni[1]->Articolo, ShortString("Filo")); // nothing else of the file is lost
 }
 
 QTEST_GUILESS_MAIN(TestMagazzino)

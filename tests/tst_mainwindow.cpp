@@ -65,12 +65,15 @@ void TestMainWindow::popupMenuItems()
     QStringList captions;
     for (QAction* a : menu->actions())
         captions << (a->isSeparator() ? QStringLiteral("-") : a->text());
-    QCOMPARE(captions, (QStringList{"Posiziona Carrello", "Posiziona Uscita", "-", "Ridisegna",
-                                    "Dimensioni magazzino…", "Azzera", "-", "Annulla", "Ripeti",
-                                    "-", "Salva", "Ricarica", "File recenti", "Copia percorso",
-                                    "Stampa percorso…", "-", "Esci"}));
+    QCOMPARE(captions,
+             (QStringList{"Posiziona Carrello", "Posiziona Uscita", "Posiziona Scaffali",
+                          "Togli Scaffali", "-", "Ridisegna", "Dimensioni magazzino…", "Azzera",
+                          "-", "Annulla", "Ripeti", "-", "Salva", "Ricarica", "File recenti",
+                          "Copia percorso", "Stampa percorso…", "-", "Esci"}));
     QVERIFY(p.action("PosizionaCarrello1")->isChecked());
     QVERIFY(!p.action("PosizionaUscita1")->isChecked());
+    QVERIFY(p.action("PosizionaScaffali1")->isCheckable());
+    QVERIFY(!p.action("PosizionaScaffali1")->isChecked());
     // No route has been found yet: nothing to copy or print.
     QVERIFY(!p.action("CopiaPercorso1")->isEnabled());
     QVERIFY(!p.action("StampaPercorso1")->isEnabled());

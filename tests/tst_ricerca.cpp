@@ -6,6 +6,8 @@
 
 #include <QTest>
 
+Q_DECLARE_METATYPE(Pianta)
+
 namespace {
 
 // A warehouse for one search: records 1.. in the order given, a pick list whose lot counts are
@@ -30,7 +32,7 @@ struct Magazzino
 struct Utente
 {
     QString label1 = QStringLiteral("prima");
-    QStringList errori, passi;
+    QStringList errori, passi, chiusi;
     QList<bool> risposte; // answers to the messages in turn; OK once they run out
     bool passoPasso = false;
     bool esceAlAnnulla = false; // Cancel ends the program (nothing to save, or not saved)
@@ -62,6 +64,7 @@ struct Utente
         cb.passoPasso = [this] { return passoPasso; };
         cb.prelievi = [lista] { return lista; };
         cb.miglioramento = [this](const QString& t) { label1 = t; };
+        cb.fuoriPortata = [this](const QString& t) { chiusi << t; };
         return cb;
     }
 
@@ -110,7 +113,25 @@ private slots:
     void cancelStopsAtOnce();
     void changesDuringAMessageCountFromTheNextRoute();
     void loadBeforeALotMessageCountsFromTheNextCombination();
+
+    void racksChangeTheBestRoute_data();
+    void racksChangeTheBestRoute();
+    void walledOffLotsAreReportedAndSkipped_data();
+    void walledOffLotsAreReportedAndSkipped();
+    void rackDrawnDuringAStepMessage();
 };
+
+namespace {
+
+// Racks along row riga from column da to column a.
+Pianta filaDiScaffali(int riga, int da, int a, Pianta p = {})
+{
+    for (int c = da; c <= a; ++c)
+        p.setScaffale(c, riga, true);
+    return p;
+}
+
+} // namespace
 
 void TestRicerca::fattoriale_data()
 {
@@ -580,6 +601,106 @@ void TestRicerca::loadBeforeALotMessageCountsFromTheNextCombination()
     QCOMPARE(w.m.LuogoScelto[2], 1);
     QCOMPARE(w.m.ContaPermutazioni, 2);
     QCOMPARE(w.m.ContaCombinazioni, 0);
+}
+
+void TestRicerca::racksChangeTheBestRoute_data()
+{
+    QTest::addColumn<Pianta>("pianta");
+    QTest::addColumn<QString>("label1");
+    // A's two lots are as near on the open floor; a rack between lot 1 and B makes lot 2 the
+    // way to go. Every lot combination is measured in full either way.
+    QTest::newRow("open floor: the first of equals")
+        << Pianta() << "A,pta 1 /riga=1 ,col=4\r\nB,pta 1 /riga=4 ,col=4\r\n=12 case";
+    QTest::newRow("a rack below lot 1: round it costs more, lot 2 wins")
+        << filaDiScaffali(2, 2, 6)
+        << "A,pta 2 /riga=4 ,col=1\r\nB,pta 1 /riga=4 ,col=4\r\n=12 case";
+    QTest::newRow("racks on both ways: the long walk, measured through the aisles")
+        << filaDiScaffali(3, 1, 7, filaDiScaffali(2, 2, 6))
+        << "A,pta 1 /riga=1 ,col=4\r\nB,pta 1 /riga=4 ,col=4\r\n=28 case";
+}
+
+void TestRicerca::racksChangeTheBestRoute()
+{
+    QFETCH(Pianta, pianta);
+    QFETCH(QString, label1);
+    Magazzino w({{"A", 1, 1, 4}, {"A", 2, 4, 1}, {"B", 1, 4, 4}}, {"A", "B"}, {1, 1}, {1, 1});
+    w.m.pianta = pianta;
+    Utente u;
+    QVERIFY(u.cerca(w).percorsoPreso);
+    QCOMPARE(u.label1, label1);
+    QCOMPARE(w.m.ContaCombinazioni, 4);
+    QCOMPARE(w.m.ContaPermutazioni, 2);
+    QVERIFY(u.chiusi.isEmpty());
+    QVERIFY(u.errori.isEmpty());
+}
+
+void TestRicerca::walledOffLotsAreReportedAndSkipped_data()
+{
+    QTest::addColumn<QList<Lotto>>("lotti");
+    QTest::addColumn<QPoint>("uscita");
+    QTest::addColumn<QString>("messaggio");
+    QTest::addColumn<int>("rotte");      // routes measured
+    QTest::addColumn<QString>("label1"); // as the search leaves it
+    const QString intestazione = QStringLiteral(
+        "Dal carrello (riga 1, colonna 1) nessun passaggio tra gli scaffali porta a:");
+    const QString altre =
+        QStringLiteral("\r\nLe combinazioni di partite che ne hanno bisogno non sono misurate.");
+    const QString nessuna = QStringLiteral("\r\nNessun percorso può toccare tutti gli articoli "
+                                           "della lista e l'uscita: la ricerca non ne prende "
+                                           "nessuno.");
+    // The box of racks round (10, 10) walls in A's first lot; the other lot is searched.
+    QTest::newRow("one lot walled in: its combinations are skipped")
+        << QList<Lotto>{{"A", 1, 10, 10}, {"B", 1, 1, 5}, {"A", 2, 1, 3}} << QPoint(1, 9)
+        << intestazione + "\r\n- A, partita 1 (riga 10, colonna 10)" + altre << 2
+        << "A,pta 2 /riga=1 ,col=3\r\nB,pta 1 /riga=1 ,col=5\r\n=16 case";
+    QTest::newRow("a location in column 0 is off the floor")
+        << QList<Lotto>{{"A", 1, 4, 0}, {"B", 1, 1, 5}, {"A", 2, 1, 3}} << QPoint(1, 9)
+        << intestazione + "\r\n- A, partita 1 (riga 4, colonna 0, fuori dalla pianta)" + altre << 2
+        << "A,pta 2 /riga=1 ,col=3\r\nB,pta 1 /riga=1 ,col=5\r\n=16 case";
+    QTest::newRow("every lot of an article walled in: nothing is measured")
+        << QList<Lotto>{{"A", 1, 10, 10}, {"B", 1, 1, 5}} << QPoint(1, 9)
+        << intestazione + "\r\n- A, partita 1 (riga 10, colonna 10)" + nessuna << 0 << "prima";
+    QTest::newRow("the exit walled in: nothing is measured")
+        << QList<Lotto>{{"A", 1, 1, 3}, {"B", 1, 1, 5}} << QPoint(10, 10)
+        << intestazione + "\r\n- l'uscita (riga 10, colonna 10)" + nessuna << 0 << "prima";
+}
+
+void TestRicerca::walledOffLotsAreReportedAndSkipped()
+{
+    QFETCH(QList<Lotto>, lotti);
+    QFETCH(QPoint, uscita);
+    QFETCH(QString, messaggio);
+    QFETCH(int, rotte);
+    QFETCH(QString, label1);
+    Magazzino w(lotti, {"A", "B"}, {1, 1}, uscita);
+    for (int c = 9; c <= 11; ++c) {
+        for (int r = 9; r <= 11; ++r)
+            w.m.pianta.setScaffale(c, r, c != 10 || r != 10);
+    }
+    Utente u;
+    const RisultatoRicerca r = u.cerca(w);
+    QCOMPARE(r.esito, EsitoRicerca::Conclusa);
+    QCOMPARE(u.chiusi, QStringList{messaggio}); // once, before anything is measured
+    QCOMPARE(r.percorsoPreso, rotte > 0);
+    QCOMPARE(w.m.ContaCombinazioni, rotte);
+    QCOMPARE(int(w.m.ContaPermutazioni), int(w.m.NumCombinazioni)); // every one taken
+    QCOMPARE(u.label1, label1);
+    QVERIFY(u.errori.isEmpty());
+}
+
+void TestRicerca::rackDrawnDuringAStepMessage()
+{
+    // During the first step message the user closes the way to the exit: the routes left are
+    // not walkable, and none of them is measured or shown.
+    Magazzino w({{"A", 1, 1, 3}, {"B", 1, 1, 5}}, {"A", "B"}, {1, 1}, {1, 9});
+    Utente u;
+    u.passoPasso = true;
+    u.duranteMessaggio = [&] { w.m.pianta = filaDiScaffali(8, 1, 20); };
+    u.cerca(w);
+    QCOMPARE(u.passi.size(), 1);
+    QCOMPARE(w.m.ContaCombinazioni, 1);
+    QVERIFY(u.label1.endsWith(QStringLiteral("=16 case")));
+    QVERIFY(u.chiusi.isEmpty()); // reported only before the search begins
 }
 
 QTEST_GUILESS_MAIN(TestRicerca)

@@ -2,6 +2,7 @@
 // code path this CPU has: everything a user can see (labels, messages and what the labels
 // showed meanwhile, the model after the search) must be the same.
 #include "core/model/modello.h"
+#include "core/model/scaffali.h"
 #include "core/search/misura.h"
 #include "core/search/ricerca.h"
 #include "ricercaletterale.h"
@@ -51,6 +52,7 @@ struct Caso
     int cambiamento = 0; // what: 0 moves the trolley, 1 the exit, 2 toggles "Passo-Passo"
     QPoint nuovaCella;
     bool oltreLeLocazioni = false; // a lot count above the article's locations
+    QPoint scaffaleCambiato;       // toggled too at that message, when on the floor
 
     explicit Caso(quint32 seme) : esce(seme % 2 == 0)
     {
@@ -130,6 +132,38 @@ struct Caso
             cambiamento = tra(0, 2);
             nuovaCella = QPoint(tra(0, lato), tra(0, lato));
         }
+        scaffali(seme);
+    }
+
+    // One warehouse in three gets racks, drawn from a generator of its own so that the rest of
+    // the warehouse is the same as without them: long walls with gaps, now and then a box around
+    // a cell, mostly freed where the records and the markers stand, as the program keeps them.
+    void scaffali(quint32 seme)
+    {
+        std::mt19937 g(seme ^ 0x5caffa1u);
+        auto tra = [&g](int a, int b) { return std::uniform_int_distribution<int>(a, b)(g); };
+        if (tra(0, 2) != 0)
+            return;
+        for (int k = tra(1, 4); k > 0; --k) {
+            const bool verticale = tra(0, 1);
+            const int fisso = tra(1, 20), da = tra(1, 12), lunga = tra(3, 19);
+            const int varco = tra(0, 2) == 0 ? -1 : tra(da, da + lunga);
+            for (int i = da; i <= std::min(20, da + lunga); ++i) {
+                if (i != varco)
+                    m.pianta.setScaffale(verticale ? fisso : i, verticale ? i : fisso, true);
+            }
+        }
+        if (tra(0, 3) == 0) { // a box around a cell: walled in
+            const QPoint c(tra(2, 19), tra(2, 19));
+            for (int dc = -1; dc <= 1; ++dc) {
+                for (int dr = -1; dr <= 1; ++dr)
+                    m.pianta.setScaffale(c.x() + dc, c.y() + dr, dc != 0 || dr != 0);
+            }
+        }
+        if (tra(0, 3) != 0)
+            m.pianta = senzaScaffaliOccupati(m);
+        if (cambiaAl >= 0 && tra(0, 1) == 0)
+            scaffaleCambiato = QPoint(tra(1, 20), tra(1, 20));
     }
 
     Visto cerca(RisultatoRicerca (*ricerca)(Modello&, const RicercaCallbacks&))
@@ -151,6 +185,9 @@ struct Caso
                 } else {
                     passo = !passo;
                 }
+                m.pianta.setScaffale(
+                    scaffaleCambiato.x(), scaffaleCambiato.y(),
+                    !m.pianta.scaffale(scaffaleCambiato.x(), scaffaleCambiato.y()));
             }
             if (k != annullaAl)
                 return true;
@@ -165,6 +202,7 @@ struct Caso
         cb.passoPasso = [&] { return passo; };
         cb.prelievi = [this] { return lista; };
         cb.miglioramento = [&](const QString& t) { v.label1 = t; };
+        cb.fuoriPortata = [&](const QString& t) { rispondi(QStringLiteral("I:"), t); };
         const RisultatoRicerca r = ricerca(m, cb);
         v.esito = r.esito;
         v.preso = r.percorsoPreso;
@@ -202,6 +240,7 @@ void TestRicercaDifferenziale::engineAgreesWithTheStepByStepProcedure()
         QSKIP("this CPU does not run this code path");
     constexpr quint32 Casi = 3000;
     int presi = 0, mancanti = 0, passi = 0, grandi = 0, oltre = 0, interrotte = 0, annullate = 0;
+    int tra = 0, chiusi = 0;
     for (quint32 seme = 1; seme <= Casi; ++seme) {
         Caso a(seme), b(seme);
         const Visto motore = a.cerca(&cercaPercorso);
@@ -222,6 +261,8 @@ void TestRicercaDifferenziale::engineAgreesWithTheStepByStepProcedure()
         oltre += motore.esito == EsitoRicerca::Conclusa && a.oltreLeLocazioni;
         interrotte += motore.esito == EsitoRicerca::Interrotta;
         annullate += motore.esito == EsitoRicerca::Annullata;
+        tra += motore.preso && a.m.pianta.haScaffali();
+        chiusi += motore.messaggi.join(QString()).contains(QStringLiteral("I:"));
     }
     // The random warehouses must exercise the paths that matter, or the agreement means little.
     QVERIFY(presi > int(Casi) / 3);
@@ -231,6 +272,8 @@ void TestRicercaDifferenziale::engineAgreesWithTheStepByStepProcedure()
     QVERIFY2(oltre > int(Casi) / 50, qPrintable(QString::number(oltre)));
     QVERIFY2(interrotte > int(Casi) / 50, qPrintable(QString::number(interrotte)));
     QVERIFY2(annullate > int(Casi) / 50, qPrintable(QString::number(annullate)));
+    QVERIFY2(tra > int(Casi) / 15, qPrintable(QString::number(tra)));       // routes in aisles
+    QVERIFY2(chiusi > int(Casi) / 30, qPrintable(QString::number(chiusi))); // walled-off lots
 }
 
 QTEST_GUILESS_MAIN(TestRicercaDifferenziale)

@@ -22,6 +22,7 @@ private slots:
     void widenedRangeKeepsTheCurrentCell();
     void typingDoesNotMoveTheCurrentCell();
     void doubleClickAnywhere();
+    void dragReportsTheRangeItCovered();
 
 private:
     QPoint centre(int col, int row) const
@@ -266,6 +267,34 @@ void TestStringGrid::doubleClickAnywhere()
     QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, centre(0, 4));
     QCOMPARE(dbl.size(), 2);
     QCOMPARE(select.size(), 1);
+}
+
+void TestStringGrid::dragReportsTheRangeItCovered()
+{
+    QSignalSpy dragged(grid, &StringGrid::rangeDragged);
+    QWidget* viewport = grid->viewport();
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, centre(4, 4));
+    QCOMPARE(grid->range(), QRect(4, 4, 1, 1));
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::ShiftModifier, centre(6, 7));
+    QCOMPARE(grid->range(), QRect(QPoint(4, 4), QPoint(6, 7)));
+    QCOMPARE(dragged.size(), 0); // a Shift+click is no drag
+
+    // Up and to the left of the cell pressed: the range still runs left to right, top down.
+    QTest::mousePress(viewport, Qt::LeftButton, {}, centre(5, 5));
+    QTest::mouseMove(viewport, centre(2, 3));
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, centre(2, 3));
+    QCOMPARE(dragged.size(), 1);
+    QCOMPARE(grid->range(), QRect(QPoint(2, 3), QPoint(5, 5)));
+    grid->collapseRange();
+    QCOMPARE(grid->range(), QRect(5, 5, 1, 1));
+    QCOMPARE(grid->selectionModel()->selectedIndexes().size(), 1);
+
+    // A drag that comes back to the cell it began on covers that cell alone: no drag.
+    QTest::mousePress(viewport, Qt::LeftButton, {}, centre(8, 8));
+    QTest::mouseMove(viewport, centre(9, 9));
+    QTest::mouseMove(viewport, centre(8, 8));
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, centre(8, 8));
+    QCOMPARE(dragged.size(), 1);
 }
 
 QTEST_MAIN(TestStringGrid)

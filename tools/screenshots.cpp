@@ -69,6 +69,17 @@ void clickCell(StringGrid* grid, int col, int row, bool twice)
         QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, p);
 }
 
+void drag(StringGrid* grid, QPoint from, QPoint to)
+{
+    const auto centre = [grid](QPoint cell) {
+        return grid->visualRect(grid->model()->index(cell.y(), cell.x())).center();
+    };
+    QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, centre(from));
+    QTest::mouseMove(grid->viewport(), centre(to));
+    QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, centre(to));
+    QTest::qWait(200);
+}
+
 // Stands in for the print dialog as a user who prints into a PDF file; the script turns the
 // file into a picture.
 class PrintToPdf final : public Dialogs
@@ -187,8 +198,26 @@ int main(int argc, char* argv[])
 
     // The window as it opens, maximised (there is no window manager to do it), with the route
     // drawn over the map.
+    const QRect formSize = mainWindow.geometry();
     mainWindow.setGeometry(mainWindow.screen()->availableGeometry());
     QTest::qWait(300);
     save(&mainWindow, QStringLiteral("main-max"));
+
+    // Racks drawn with the mouse, three strokes, and the route round them.
+    mainWindow.setGeometry(formSize);
+    QTest::qWait(300);
+    child<QAction>(&mainWindow, "PosizionaCarrello1")->trigger();
+    clickCell(grid, 14, 3, true);
+    child<QAction>(&mainWindow, "PosizionaScaffali1")->trigger();
+    for (const QRect& rack :
+         {QRect(QPoint(3, 12), QPoint(15, 12)), QRect(QPoint(12, 2), QPoint(12, 9)),
+          QRect(QPoint(16, 9), QPoint(16, 19))})
+        drag(grid, rack.topLeft(), rack.bottomRight());
+    QTest::mouseClick(child(&mainWindow, "Ricerca"), Qt::LeftButton);
+    waited.restart();
+    while (!child(&mainWindow, "Ricerca")->isEnabled() && waited.elapsed() < 60000)
+        QTest::qWait(100);
+    grid->clearSelection(); // the racks' grey, not the last stroke's highlight
+    save(&mainWindow, QStringLiteral("main-scaffali"));
     return 0;
 }

@@ -232,6 +232,8 @@ void StringGrid::mouseMoveEvent(QMouseEvent* event)
 
 void StringGrid::mouseReleaseEvent(QMouseEvent* event)
 {
+    const bool dragged = m_dragging && event->button() == Qt::LeftButton && m_farCorner.isValid() &&
+                         m_farCorner != currentIndex();
     m_dragging = false;
     if (m_widening && event->button() == Qt::LeftButton) {
         m_widening = false; // a Shift+click neither clicks nor edits the cell
@@ -239,6 +241,25 @@ void StringGrid::mouseReleaseEvent(QMouseEvent* event)
         return;
     }
     QTableView::mouseReleaseEvent(event);
+    if (dragged)
+        emit rangeDragged();
+}
+
+QRect StringGrid::range() const
+{
+    const QModelIndex current = currentIndex();
+    if (!current.isValid())
+        return {};
+    const QModelIndex far = m_farCorner.isValid() ? QModelIndex(m_farCorner) : current;
+    return QRect(QPoint(qMin(current.column(), far.column()), qMin(current.row(), far.row())),
+                 QPoint(qMax(current.column(), far.column()), qMax(current.row(), far.row())));
+}
+
+void StringGrid::collapseRange()
+{
+    m_farCorner = QPersistentModelIndex();
+    if (currentIndex().isValid())
+        selectionModel()->select(currentIndex(), QItemSelectionModel::ClearAndSelect);
 }
 
 void StringGrid::mouseDoubleClickEvent(QMouseEvent* event)

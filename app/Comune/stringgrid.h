@@ -64,6 +64,8 @@ private:
 // When the cells do not fit and scroll, the header row and column stay in place over them: they
 // are painted, hit and placed (indexAt, visualRect) where they stand, and a cell scrolled to is
 // never left beneath them.
+//  - rangeDragged() is raised when a left drag that began on a map cell is released over
+//    another cell than the one it began on; range() is then what it covered.
 class StringGrid : public QTableView
 {
     Q_OBJECT
@@ -97,10 +99,16 @@ public:
     QModelIndex indexAt(const QPoint& point) const override;
     QRect visualRect(const QModelIndex& index) const override;
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+    // The highlighted range as columns x rows: from the current cell to the far corner, the
+    // current cell alone while no range is widened; empty while there is no current cell.
+    QRect range() const;
+    // Back to the current cell alone, nothing widened.
+    void collapseRange();
 
 signals:
     void selectCell(int col, int row, bool& canSelect);
     void dblClick();
+    void rangeDragged();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

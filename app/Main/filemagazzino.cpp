@@ -61,11 +61,12 @@ void TMain_F::mostraMagazzino(
     };
     try {
         // Also when a conversion error ends the load: the entries read up to it are in the
-        // pick list all the same, and the map has the floor's size, which is read first.
+        // pick list all the same, and the map has the floor's size and racks, read first.
         std::vector<VoceLista> voci;
         const auto riempi = qScopeGuard([this, &voci] {
             riempiListaPrelievo(voci);
             adattaMappa();
+            svuotaScaffali();
         });
         leggi(modello(), voci, &avvisi);
     } catch (...) {

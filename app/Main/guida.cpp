@@ -7,6 +7,7 @@
 #include "app/Imposta/timposta_f.h"
 #include "app/Lista/tlista_f.h"
 #include "core/model/modello.h"
+#include "core/model/scaffali.h"
 
 #include <QListWidget>
 
@@ -56,6 +57,7 @@ void TMain_F::ImpostaClick()
         Azzera();
         aggiornaTitolo(); // the map is cleared already, while the dialog is open
         Imposta_F->exec();
+        cambiaPianta(senzaScaffaliOccupati(modello())); // a location put on a rack frees it
         RicaricaGriglia();
         ui->BtListacar->setEnabled(true);
         modello().StatoGuida = 1;

@@ -3,8 +3,10 @@
 
 #include "ui_Main_F.h"
 
+#include "app/Main/editorscaffali.h"
 #include "app/Main/testimappa.h"
 #include "core/model/modello.h"
+#include "core/model/scaffali.h"
 #include "core/text/conversion.h"
 #include "core/text/shortstring.h"
 
@@ -55,6 +57,12 @@ void TMain_F::lasciaCella(Marcatore marcatore)
 // the trolley's cell keeps what the trolley covers, the text beneath them both.
 void TMain_F::posizionaMarcatore(Marcatore marcatore)
 {
+    if (const QString rifiuto = motivoNoMarcatore(modello(), marcatore == Marcatore::Uscita,
+                                                  modello().ColSel, modello().RigaSel);
+        !rifiuto.isEmpty()) {
+        ui->Label1->setCaption(rifiuto); // a marker stands where the picker can walk
+        return;
+    }
     cancellaPercorso(); // the route was found from where the markers stood
     Modello& m = modello();
     const bool carrello = marcatore == Marcatore::Carrello;
@@ -89,16 +97,20 @@ void TMain_F::StGrDblClick()
     if (ui->PosizionaUscita1->isChecked())
         registraPasso(QStringLiteral("posizione uscita"),
                       [this] { posizionaMarcatore(Marcatore::Uscita); });
+    if (ui->PosizionaScaffali1->isChecked())
+        m_scaffali->doppioClick();
 }
 
 void TMain_F::PosizionaCarrello1Click()
 {
     ui->PosizionaUscita1->setChecked(false);
+    ui->PosizionaScaffali1->setChecked(false);
     ui->PosizionaCarrello1->setChecked(true);
 }
 
 void TMain_F::PosizionaUscita1Click()
 {
     ui->PosizionaCarrello1->setChecked(false);
+    ui->PosizionaScaffali1->setChecked(false);
     ui->PosizionaUscita1->setChecked(true);
 }

@@ -168,6 +168,7 @@ void TMain_F::ripristinaStato(const StatoMagazzino& s)
         if (mappa->cell(c.col, c.riga) != c.testo)
             mappa->setCell(c.col, c.riga, c.testo);
     }
+    mappa->viewport()->update(); // the racks, which no cell's text shows
 
     mappa->setToolTip(s.suggerimento);
     ui->BtListacar->setEnabled(s.listaCarico);

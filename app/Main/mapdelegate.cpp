@@ -1,7 +1,9 @@
 #include "mapdelegate.h"
 
+#include "app/Comune/colori.h"
 #include "app/Comune/tooltiptext.h"
 #include "app/Main/testimappa.h"
+#include "core/model/pianta.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -47,6 +49,10 @@ QColor MapDelegate::tinta(Ruolo ruolo, const QPalette& palette)
     case Ruolo::Prelievo:
         hue = QColor(0x9b, 0x4d, 0xca); // purple
         break;
+    case Ruolo::Scaffale:
+        return coloreLeggibile(base.lightness() >= 128 ? QColor(0x5c, 0x5c, 0x5c)
+                                                       : QColor(0xb4, 0xb4, 0xb4),
+                               base, 3.0);
     }
     const double mix = 0.45;
     return QColor::fromRgbF(float(base.redF() * (1 - mix) + hue.redF() * mix),
@@ -58,7 +64,11 @@ void MapDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelInde
 {
     QStyledItemDelegate::initStyleOption(option, index);
     option->features |= QStyleOptionViewItem::WrapText;
-    const Ruolo r = ruolo(index.column(), index.row(), option->text);
+    Ruolo r = ruolo(index.column(), index.row(), option->text);
+    if (m_pianta && m_pianta->scaffale(index.column(), index.row())) {
+        r = Ruolo::Scaffale;
+        option->text.clear();
+    }
     if (r == Ruolo::Vuota)
         return;
     option->backgroundBrush = tinta(r, option->palette);

@@ -81,6 +81,7 @@ PrintedMap TMain_F::mappaStampata() const
         mappa.rows << riga;
     }
     mappa.path = m_tracciato->path();
+    mappa.pianta = modello().pianta;
     mappa.font = ui->StGr->font();
     return mappa;
 }

@@ -105,8 +105,10 @@ double paintPrintedMap(QPainter& painter, const QRectF& area, const PrintedMap& 
     painter.save();
     for (qsizetype r = 0; r < righe; ++r) {
         for (qsizetype c = 0; c < colonne; ++c) {
-            const QString text = map.rows.at(r).value(c);
-            const MapDelegate::Ruolo ruolo = MapDelegate::ruolo(int(c), int(r), text);
+            const bool scaffale = map.pianta.scaffale(int(c), int(r));
+            const QString text = scaffale ? QString() : map.rows.at(r).value(c);
+            const MapDelegate::Ruolo ruolo =
+                scaffale ? MapDelegate::Ruolo::Scaffale : MapDelegate::ruolo(int(c), int(r), text);
             const QRectF box = riquadro(c, r);
             painter.fillRect(box, MapDelegate::tinta(ruolo, palette));
             if (text.isEmpty())

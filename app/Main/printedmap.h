@@ -16,6 +16,8 @@ struct PrintedMap
     QList<QStringList> rows; // rows[r][c]: the text of cell (c, r); row 0 and column 0 the numbers
     RoutePath path;
     QFont font; // the map's font, whose family the texts are printed in
+    // The floor, whose racks are printed in their grey, with no text.
+    Pianta pianta;
 
     bool isEmpty() const { return rows.isEmpty(); }
 };

@@ -70,6 +70,9 @@ void TMain_F::RicercaClick()
     cb.miglioramento = [this](const QString& t) { ui->Label1->setCaption(t); };
     QString conteggi; // what the exact search considered; the exhaustive one counts its routes
     cb.conteggi = [&conteggi](const QString& t) { conteggi = t; };
+    cb.fuoriPortata = [](const QString& t) {
+        showMessage(t, MessageType::Warning, {MessageButton::Ok});
+    };
 
     const RisultatoRicerca esito = cercaPercorso(m, cb);
     // A reset or a load while the search ran: its route may lead to records that now hold other

@@ -57,9 +57,20 @@ void TMain_F::passoRiproduzione()
 {
     Modello& m = modello();
     intervalloTimer1(250);
+    const QPoint da(m.ColCarrello, m.RigaCarrello), meta(m.ColMeta, m.RigaMeta);
+    const QPoint cella = stepToward(m.pianta, da, meta);
+    if (cella == da && da != meta) {
+        // No aisle leads there (the exit or the trolley was moved meanwhile): the walk ends.
+        fineRiproduzione();
+        ui->Label1->setCaption(
+            QStringLiteral("Il carrello si ferma: nessun passaggio tra gli scaffali porta alla "
+                           "cella (riga %1, colonna %2).")
+                .arg(meta.y())
+                .arg(meta.x()));
+        return;
+    }
     lasciaCella(Marcatore::Carrello);
 
-    const QPoint cella = stepToward({m.ColCarrello, m.RigaCarrello}, {m.ColMeta, m.RigaMeta});
     m.ColCarrello = qint16(cella.x());
     m.RigaCarrello = qint16(cella.y());
 

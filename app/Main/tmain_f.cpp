@@ -40,6 +40,7 @@ TMain_F::TMain_F(QWidget* parent)
     setupPopupMenu();
     setupConnections();
     setupPercorso();
+    setupScaffali();
     setupDimensioni();
     guarded([this] { FormCreate(); });
     setupAccessibilita();
@@ -77,6 +78,8 @@ void TMain_F::setupPopupMenu()
 {
     PopupMenu1->addAction(ui->PosizionaCarrello1);
     PopupMenu1->addAction(ui->PosizionaUscita1);
+    PopupMenu1->addAction(ui->PosizionaScaffali1);
+    PopupMenu1->addAction(ui->TogliScaffali1);
     PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N1"));
     PopupMenu1->addAction(ui->Ridisegna1);
     PopupMenu1->addAction(ui->Azzera1);

@@ -12,6 +12,8 @@
 class Cronologia;
 class CustodeRecupero;
 class Documento;
+class EditorScaffali;
+class Pianta;
 class MenuFileRecenti;
 class QKeyEvent;
 class QMenu;
@@ -64,6 +66,13 @@ public:
     void PosizionaCarrello1Click();
     void PosizionaUscita1Click();
     void BitBtn1Click();
+
+    // The racks on the map (scaffali.cpp). Every change of them goes through cambiaPianta: the
+    // map shows the new floor, a route found on the old one is no longer drawn, and a search or
+    // a walk running on the old one ends as after a reset.
+    void PosizionaScaffali1Click();
+    void TogliScaffali1Click();
+    void cambiaPianta(const Pianta& pianta);
 
     // Route search and playback
     void RicercaClick();
@@ -134,6 +143,8 @@ private:
     bool altroMarcatoreSu(Marcatore marcatore, qint16 col, qint16 riga) const;
     void lasciaCella(Marcatore marcatore);
     void posizionaMarcatore(Marcatore marcatore);
+    void setupScaffali();
+    void svuotaScaffali(); // rack cells show no text
 
     // Route search and playback (ricercaclick.cpp, riproduzione.cpp)
     // OK (true) or Cancel, which ends the program, or the search when the program goes on
@@ -200,6 +211,7 @@ private:
 
     RouteOverlay* m_tracciato = nullptr;
     std::optional<PickRoute> m_percorso;
+    EditorScaffali* m_scaffali = nullptr;
 
     Cronologia* m_cronologia = nullptr;
     CustodeRecupero* m_custode = nullptr;

@@ -1,8 +1,11 @@
 #include "magazzino.h"
 
 #include "core/file/profilo.h"
+#include "core/model/scaffali.h"
 #include "core/text/conversion.h"
 #include "core/text/shortstring.h"
+
+#include <QScopeGuard>
 
 namespace {
 
@@ -81,6 +84,72 @@ void scriviListaPrelievo(const Modello& m, const QStringList& lista, ProfileFile
     }
     for (const char* stem : {"ListaPrelievo", "PartiteListaPrelievo"})
         file.removeNumbered(Sezione, QString::fromLatin1(stem), fine, MaxLocazioni - 1);
+}
+
+// One key per row that holds a rack. Rows up to the largest floor are looked at, so that a
+// floor made smaller since an earlier save leaves no rows behind.
+void scriviScaffali(const Pianta& p, ProfileFile& file)
+{
+    int libere = 0; // rows without racks since the last one written, removed in one pass
+    for (int r = 1; r <= p.righe(); ++r) {
+        QString riga;
+        bool scaffali = false;
+        for (int c = 1; c <= p.colonne(); ++c) {
+            scaffali = scaffali || p.scaffale(c, r);
+            riga += p.scaffale(c, r) ? u'#' : u'.';
+        }
+        if (!scaffali) {
+            ++libere;
+            continue;
+        }
+        if (libere > 0)
+            file.removeNumbered(Sezione, QStringLiteral("Scaffali"), r - libere, r - 1);
+        libere = 0;
+        file.setValue(Sezione, chiave("Scaffali", r), riga);
+    }
+    file.removeNumbered(Sezione, QStringLiteral("Scaffali"), p.righe() - libere + 1,
+                        Pianta::LatoMassimo);
+}
+
+// The note for the load's report on the rack rows that were not valid, empty when all were.
+QString avvisoScaffali(const QStringList& chiavi, const Pianta& p)
+{
+    if (chiavi.isEmpty())
+        return {};
+    QStringList tra;
+    for (const QString& c : chiavi)
+        tra << u'"' + c + u'"';
+    return (chiavi.size() == 1 ? QStringLiteral("La chiave %1 del file non è valida")
+                               : QStringLiteral("Le chiavi %1 del file non sono valide"))
+               .arg(tra.join(QStringLiteral(", "))) +
+           QStringLiteral(": gli scaffali vanno da \"Scaffali1\" a \"Scaffali%1\", con %2 "
+                          "caratteri ciascuna, \"#\" per uno scaffale e \".\" per una cella "
+                          "libera. Degli scaffali è stato caricato quello che si è potuto leggere")
+               .arg(p.righe())
+               .arg(p.colonne());
+}
+
+void leggiScaffali(const ProfileFile& file, Pianta& p, QStringList* avvisi)
+{
+    QStringList nonValide;
+    p.togliScaffali();
+    for (int r = 1; r <= Pianta::LatoMassimo; ++r) {
+        const QString key = chiave("Scaffali", r);
+        const std::optional<QString> v = file.value(Sezione, key);
+        if (!v)
+            continue;
+        bool valida = r <= p.righe() && v->size() == p.colonne();
+        for (qsizetype c = 0; c < v->size(); ++c) {
+            const QChar x = v->at(c);
+            valida = valida && (x == u'#' || x == u'.');
+            if (x == u'#')
+                p.setScaffale(int(c) + 1, r, true); // nothing where the floor ends
+        }
+        if (!valida)
+            nonValide << key;
+    }
+    if (!nonValide.isEmpty() && avvisi)
+        avvisi->append(avvisoScaffali(nonValide, p));
 }
 
 qint16 leggiIntero(const ProfileFile& file, const QString& key)
@@ -170,6 +239,7 @@ void salvaMagazzino(const Modello& m, const QStringList& listaPrelievo, ProfileF
     scriviPositivo(file, QStringLiteral("RigaUscita"), m.RigaUscita);
     scriviLocazioni(m, file);
     scriviListaPrelievo(m, listaPrelievo, file);
+    scriviScaffali(m.pianta, file);
 }
 
 void caricaMagazzino(const ProfileFile& file, Modello& m, std::vector<VoceLista>& lista,
@@ -183,6 +253,9 @@ void caricaMagazzino(const ProfileFile& file, Modello& m, std::vector<VoceLista>
     m.RigaCarrello = leggiIntero(file, QStringLiteral("RigaCarrello"));
     m.ColUscita = leggiIntero(file, QStringLiteral("ColUscita"));
     m.RigaUscita = leggiIntero(file, QStringLiteral("RigaUscita"));
+    leggiScaffali(file, m.pianta, avvisi);
+    // Also when a conversion error ends the load: the locations read so far win over the racks.
+    const auto libera = qScopeGuard([&m] { m.pianta = senzaScaffaliOccupati(m); });
     m.NumCombinazioni = 1;
     lista.clear();
     const int nelFile = locazioniNelFile(file);

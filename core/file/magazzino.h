@@ -29,11 +29,13 @@ struct VoceLista
 // Writes the floor's size when it is not 20 x 20, the markers that are placed, every named
 // location (Articolo<i> ... for i = 1..numLocazioni()) and the pick list (listaPrelievo, in
 // order, with PartiteLista[k + 1] as the count of entry k; at most PartiteLista.size() entries)
-// into file, in memory. The keys of what is gone since an earlier save into the same file (an
-// emptied location, a removed marker, entries past the end of the list, locations and entries
-// up to MaxLocazioni, the size of a floor now 20 x 20) are removed, so that a load gives back
-// what was saved. The section is there afterwards even when nothing is written into it (an
-// empty warehouse).
+// into file, in memory, and the racks: "Scaffali<riga>" for every row of the floor that holds
+// one, one character per column from column 1, "#" a rack and "." a free cell. The keys of what
+// is gone since an earlier save into the same file (an emptied location, a removed marker,
+// entries past the end of the list, locations and entries up to MaxLocazioni, the size of a
+// floor now 20 x 20, a row without racks, rows up to the largest floor) are removed, so that a
+// load gives back what was saved. The section is there afterwards even when nothing is written
+// into it (an empty warehouse).
 void salvaMagazzino(const Modello& m, const QStringList& listaPrelievo, ProfileFile& file);
 
 // Reads the warehouse from file into m and lista (which is emptied first). First the floor's
@@ -46,5 +48,11 @@ void salvaMagazzino(const Modello& m, const QStringList& listaPrelievo, ProfileF
 // when it names one past the tenth) with their counts in PartiteLista and NumCombinazioni as
 // their product. A lot count that is not a number throws the conversion error: the load stops
 // there, with what was read before it kept and that entry appended without its count.
+// The racks are read with the markers, against the floor's size just read: a file without
+// "Scaffali" keys gives a floor with no rack. A row's value of another length or with other
+// characters loads what it can ("#" a rack, anything else free, characters past the floor's
+// width dropped), and so does a key for a row beyond the floor (nothing of it fits); a note
+// naming such keys is appended to *avvisi. However the load ends, no rack is left where a
+// location is drawn or a marker stands (see senzaScaffaliOccupati).
 void caricaMagazzino(const ProfileFile& file, Modello& m, std::vector<VoceLista>& lista,
                      QStringList* avvisi = nullptr);

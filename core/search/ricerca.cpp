@@ -1,6 +1,7 @@
 #include "ricerca.h"
 
 #include "core/model/modello.h"
+#include "core/search/distanze.h"
 #include "core/search/misura.h"
 #include "core/search/ricercaesatta.h"
 #include "core/text/conversion.h"
@@ -95,6 +96,32 @@ QString messaggioLottoMancante(int j, const QString& articolo, int q)
                        intToStr(q));
 }
 
+QString messaggioIrraggiungibili(const Modello& m, const QList<qint16>& luoghi, bool uscita,
+                                 bool nessunPercorso)
+{
+    const auto cella = [&m](int col, int riga) {
+        QString testo = QStringLiteral("riga %1, colonna %2").arg(riga).arg(col);
+        if (!m.pianta.dentro(col, riga))
+            testo += QStringLiteral(", fuori dalla pianta");
+        return u'(' + testo + u')';
+    };
+    QString testo = QStringLiteral("Dal carrello %1 nessun passaggio tra gli scaffali porta a:")
+                        .arg(cella(m.ColCarrello, m.RigaCarrello));
+    for (const qint16 luogo : luoghi) {
+        const TLocazione& l = *m.Locazioni[luogo];
+        testo += QStringLiteral("\r\n- ") + l.Articolo.text() + QStringLiteral(", partita ") +
+                 intToStr(l.Pta) + u' ' + cella(l.Col, l.Riga);
+    }
+    if (uscita)
+        testo += QStringLiteral("\r\n- l'uscita ") + cella(m.ColUscita, m.RigaUscita);
+    testo += nessunPercorso
+                 ? QStringLiteral("\r\nNessun percorso può toccare tutti gli articoli della lista "
+                                  "e l'uscita: la ricerca non ne prende nessuno.")
+                 : QStringLiteral("\r\nLe combinazioni di partite che ne hanno bisogno non sono "
+                                  "misurate.");
+    return testo;
+}
+
 QString verificaRicerca(const Modello& m, const QStringList& prelievi)
 {
     if (prelievi.isEmpty())
@@ -180,7 +207,14 @@ public:
 
 private:
     bool pausa();   // dispatches pending events; false when the search must stop
-    void rileggi(); // reads the cells and the step-by-step mode again
+    void rileggi(); // reads the cells, the floor and the step-by-step mode again
+    // True when the distances had to be measured again.
+    bool aggiornaTabella();
+    // The lots of lista and the exit that no walk joins to the trolley; nessuno: no lot
+    // combination is left whole. Nothing when the floor has no racks.
+    void irraggiungibili(const QStringList& lista, QList<qint16>& luoghi, bool& uscita,
+                         bool& nessuno) const;
+    bool avvisaIrraggiungibili(const QStringList& lista); // false when the search must stop
     void rendiNoto();
     bool dovuto(); // the clock says pending events are due
     bool scegliLotti(int i, const QStringList& lista, std::array<bool, 11>& valido);
@@ -207,8 +241,12 @@ private:
 
     std::array<qint16, NumLocazioni> W{};
     std::array<int, NumLocazioni + 2> col{}, riga{};
+    // The walks between the trolley (point 0), the exit (1) and every record's cell (1 + its
+    // location number), over the floor as the search last read it.
+    TabellaDistanze tabella;
     misura::Distanze D{};
     bool tuttiInUnaCella = false; // then every route has length 0 and none is taken
+    bool bloccata = false;        // a stop or the exit cannot be reached: nothing is measured
     std::array<int, NumLocazioni> path{};
     std::array<int, NumLocazioni + 1> pre{}; // pre[d]: trolley through path[0..d-1]
 
@@ -267,11 +305,27 @@ bool Ricerca::pausa()
     return true;
 }
 
+bool Ricerca::aggiornaTabella()
+{
+    QList<QPoint> punti;
+    punti.reserve(2 + m.numLocazioni());
+    punti << QPoint(m.ColCarrello, m.RigaCarrello) << QPoint(m.ColUscita, m.RigaUscita);
+    for (int i = 1; i <= m.numLocazioni(); ++i) {
+        const TLocazione* l = m.Locazioni[i].get();
+        punti << (l ? QPoint(l->Col, l->Riga) : QPoint());
+    }
+    if (tabella.costruitaSu(m.pianta, punti))
+        return false;
+    tabella = TabellaDistanze(m.pianta, punti);
+    return true;
+}
+
 void Ricerca::rileggi()
 {
     passo = cb.passoPasso && cb.passoPasso();
     if (!haTappe)
         return;
+    const bool nuova = aggiornaTabella();
     std::array<int, NumLocazioni + 2> c{}, r{};
     for (int i = 0; i < n; ++i) {
         const TLocazione& l = *m.Locazioni[W[std::size_t(i)]];
@@ -282,25 +336,43 @@ void Ricerca::rileggi()
     r[std::size_t(n)] = m.RigaCarrello;
     c[std::size_t(n + 1)] = m.ColUscita;
     r[std::size_t(n + 1)] = m.RigaUscita;
-    if (c == col && r == riga && codeValide)
+    if (!nuova && c == col && r == riga && codeValide)
         return;
-    // The rows hold the stops and the exit, not the trolley.
-    const auto uscita = std::size_t(n + 1);
-    const bool stesseCode = codeValide && c[uscita] == col[uscita] && r[uscita] == riga[uscita] &&
-                            std::equal(c.begin(), c.begin() + n, col.begin()) &&
-                            std::equal(r.begin(), r.begin() + n, riga.begin());
     col = c;
     riga = r;
+    // The table's points for the search's: the stops, then the trolley and the exit.
+    const auto uscita = std::size_t(n + 1);
+    std::array<int, NumLocazioni + 2> punto{};
+    for (int i = 0; i < n; ++i)
+        punto[std::size_t(i)] = 1 + W[std::size_t(i)];
+    punto[std::size_t(n)] = 0;
+    punto[uscita] = 1;
+    misura::Distanze nuove{};
     int somma = 0;
+    bool chiusa = false;
     for (std::size_t a = 0; a <= uscita; ++a) {
-        D[a][a] = 0;
-        for (std::size_t b = a + 1; b <= uscita; ++b) {
-            const int d = Distanza(col[a], riga[a], col[b], riga[b]);
-            D[a][b] = D[b][a] = d;
+        for (std::size_t b = 0; b <= uscita; ++b) {
+            const int d = tabella(punto[a], punto[b]);
+            nuove[a][b] = d;
             somma |= d;
+            chiusa = chiusa || d == TabellaDistanze::Irraggiungibile;
         }
     }
+    // The rows hold the stops and the exit, not the trolley: they stay while those distances do.
+    bool stesseCode = codeValide;
+    for (std::size_t a = 0; a <= uscita && stesseCode; ++a) {
+        if (a == std::size_t(n))
+            continue;
+        for (std::size_t b = 0; b <= uscita && stesseCode; ++b)
+            stesseCode = b == std::size_t(n) || nuove[a][b] == D[a][b];
+    }
+    D = nuove;
     tuttiInUnaCella = somma == 0;
+    bloccata = chiusa;
+    if (bloccata) {
+        codeValide = false;
+        return;
+    }
     if (!stesseCode) {
         code->costruisci(D, n);
         codeValide = true;
@@ -348,6 +420,8 @@ bool Ricerca::codaPassoPasso(unsigned liberi)
     for (int k = 0; k < quanti; ++k) {
         if ((passo || dovuto()) && !pausa())
             return false;
+        if (bloccata)
+            continue; // the markers or the racks moved meanwhile: this route cannot be walked
         m.ContaCombinazioni = sommaCircolare(m.ContaCombinazioni, 1);
         std::array<int, NumLocazioni> ordine{};
         std::copy(path.begin(), path.begin() + prof, ordine.begin());
@@ -399,6 +473,8 @@ bool Ricerca::coda(unsigned liberi)
         if (dovuto() && !pausa())
             return false;
     }
+    if (bloccata)
+        return true; // the racks changed meanwhile: no route of this combination can be walked
     // A dispatch may have ticked the step-by-step box: look again.
     if (passo)
         return codaPassoPasso(liberi);
@@ -464,6 +540,54 @@ bool Ricerca::scegliLotti(int i, const QStringList& lista, std::array<bool, 11>&
     return true;
 }
 
+void Ricerca::irraggiungibili(const QStringList& lista, QList<qint16>& luoghi, bool& uscita,
+                              bool& nessuno) const
+{
+    luoghi.clear();
+    uscita = nessuno = false;
+    if (!m.pianta.haScaffali())
+        return; // on the open floor every cell is reachable
+    for (int j = 1; j <= lista.size(); ++j) {
+        int trovati = 0, raggiunti = 0;
+        for (int q = 1; q <= m.PartiteLista[j]; ++q) {
+            const qint16 luogo = IndiceLuogo(m, lista.at(j - 1), q);
+            if (luogo < 0)
+                break; // nor is any later lot there: their messages come with their combinations
+            ++trovati;
+            if (tabella(0, 1 + luogo) != TabellaDistanze::Irraggiungibile)
+                ++raggiunti;
+            else if (!luoghi.contains(luogo))
+                luoghi << luogo;
+        }
+        nessuno = nessuno || (trovati > 0 && raggiunti == 0);
+    }
+    uscita = tabella(0, 1) == TabellaDistanze::Irraggiungibile;
+    nessuno = nessuno || uscita;
+}
+
+bool Ricerca::avvisaIrraggiungibili(const QStringList& lista)
+{
+    QList<qint16> luoghi;
+    bool uscita = false, nessuno = false;
+    irraggiungibili(lista, luoghi, uscita, nessuno);
+    if (luoghi.isEmpty() && !uscita)
+        return true;
+    // Pending events first, as before every message; then the cells as they are now.
+    if (!pausa())
+        return false;
+    aggiornaTabella();
+    irraggiungibili(lista, luoghi, uscita, nessuno);
+    if (luoghi.isEmpty() && !uscita)
+        return true;
+    if (cb.fuoriPortata)
+        cb.fuoriPortata(messaggioIrraggiungibili(m, luoghi, uscita, nessuno));
+    luoghiValidi = false;
+    if (cb.abbandona && cb.abbandona())
+        return false;
+    orologio.restart();
+    return true;
+}
+
 RisultatoRicerca Ricerca::esegui()
 {
     const QStringList inizio = cb.prelievi ? cb.prelievi() : QStringList();
@@ -488,6 +612,9 @@ RisultatoRicerca Ricerca::esegui()
     // Whether LuogoScelto[j] holds a lot found in this search: one that was never found cannot
     // be measured, whatever number the array still holds from an earlier search.
     std::array<bool, 11> valido{};
+    aggiornaTabella();
+    if (!avvisaIrraggiungibili(inizio))
+        return {EsitoRicerca::Annullata, false, {}};
 
     for (int i = 1; i <= m.CopiaCombinazioni; ++i) {
         m.ContaPermutazioni = qint16(m.ContaPermutazioni + 1);
@@ -517,6 +644,8 @@ RisultatoRicerca Ricerca::esegui()
         haTappe = true;
         codeValide = false; // new stops: build the rows again
         rileggi();
+        if (bloccata)
+            continue; // walled off, as reported before the search began: nothing is measured
         if (!visita(0, (1u << n) - 1))
             return lasciata();
         // The last order measured is the last rank, the reverse of the combination's own order.

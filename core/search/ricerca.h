@@ -49,6 +49,13 @@ ShortString testoConteggi(const Modello& m);
 // The message for a lot that no location bears: pick item j (1-based), lot rank q.
 QString messaggioLottoMancante(int j, const QString& articolo, int q);
 
+// The message for the lots and the exit that no walk through the aisles joins to the trolley
+// (see TabellaDistanze), shown once before the search measures anything: luoghi are the
+// lots' location numbers (each once, in pick-list order), uscita whether the exit is walled off
+// too, nessunPercorso whether no lot combination is left that reaches everything it needs.
+QString messaggioIrraggiungibili(const Modello& m, const QList<qint16>& luoghi, bool uscita,
+                                 bool nessunPercorso);
+
 // Empty when the pick list and its lot counts allow this search (the exhaustive one; a list
 // past its limits goes to the exact search, see cercaPercorso()): 1..NumLocazioni items, every
 // m.PartiteLista[j] at least 1, m.NumCombinazioni their product, at most 36. Otherwise the
@@ -69,6 +76,7 @@ struct RicercaCallbacks
     std::function<bool()> passoPasso;                   // is step-by-step mode ticked
     std::function<QStringList()> prelievi;              // the pick list's texts, in list order
     std::function<void(const QString&)> miglioramento;  // a shorter route's text, for Label1
+    std::function<void(const QString&)> fuoriPortata;   // walled-off lots and exit, see below
     // The exact search's counts, for Label2 in place of testoConteggi() (which counts the
     // exhaustive search's routes); called once, at its end. See core/search/ricercaesatta.h.
     std::function<void(const QString&)> conteggi;
@@ -97,13 +105,18 @@ struct RisultatoRicerca
 // first stop. Every route is measured; the best is the first strictly shortest one of length
 // above 0, measured by lot combination first and order rank within it, starting from 30000.
 // A combination that needs a lot no location bears is reported through lottoMancante and no
-// route of it is measured. Pending events are dispatched at least every 10 milliseconds and
-// before every message; the trolley, the exit, the stops' cells and the step-by-step mode are
-// read again after every dispatch and message, the pick list at every lot combination. The
-// routes are measured with the widest instructions the CPU has (see core/search/misura.h);
-// every code path gives the same results. A search that ends Interrotta leaves all of this as
-// the search would if the route of the step message cancelled (Percorso then holds its order),
-// or the lot combination of the lot message cancelled, had been its last one.
+// route of it is measured. Every leg is measured through the aisles of m.pianta (see
+// TabellaDistanze, built once per search and again whenever the cells or the racks it was
+// built on change): on a floor with racks, the lots of the pick list and the exit that no walk
+// joins to the trolley are reported once through fuoriPortata, before anything is measured,
+// and no route that needs one of them is measured or counted. Pending events are dispatched at
+// least every 10 milliseconds and before every message; the trolley, the exit, the stops' cells,
+// the racks and the step-by-step mode are read again after every dispatch and message, the pick
+// list at every lot combination. The routes are measured with the widest instructions the CPU
+// has (see core/search/misura.h); every code path gives the same results. A search that ends
+// Interrotta leaves all of this as the search would if the route of the step message cancelled
+// (Percorso then holds its order), or the lot combination of the lot message cancelled, had
+// been its last one.
 // A pick list past the limits of this search (see serveRicercaEsatta()) is handed, as it stands
 // when the search starts, to the exact search of core/search/ricercaesatta.h.
 RisultatoRicerca cercaPercorso(Modello& m, const RicercaCallbacks& cb);

@@ -2,6 +2,7 @@
 
 #include "core/model/modello.h"
 #include "core/text/conversion.h"
+#include "corsieletterali.h"
 
 #include <array>
 
@@ -10,6 +11,64 @@ namespace {
 bool abbandona(const RicercaCallbacks& cb)
 {
     return cb.abbandona && cb.abbandona();
+}
+
+QPoint carrello(const Modello& m)
+{
+    return {m.ColCarrello, m.RigaCarrello};
+}
+
+QPoint cellaDi(const Modello& m, int luogo)
+{
+    return {m.Locazioni[luogo]->Col, m.Locazioni[luogo]->Riga};
+}
+
+// Whether every stop of Percorso (or of LuogoScelto) and the exit can be walked to from the
+// trolley.
+bool raggiungibili(const Modello& m, CorsieLetterali& corsie, const Vettore1<qint16>& tappe)
+{
+    corsie.su(m.pianta);
+    for (int l = 1; l <= m.NumPrelievi; ++l) {
+        if (corsie(carrello(m), cellaDi(m, tappe[l])) < 0)
+            return false;
+    }
+    return corsie(carrello(m), {m.ColUscita, m.RigaUscita}) >= 0;
+}
+
+// The lots of lista and the exit that no walk joins to the trolley, reported before anything is
+// measured; false when the search must stop.
+bool avvisaIrraggiungibili(const Modello& m, const QStringList& lista, CorsieLetterali& corsie,
+                           const RicercaCallbacks& cb)
+{
+    if (!m.pianta.haScaffali())
+        return true;
+    corsie.su(m.pianta);
+    QList<qint16> luoghi;
+    bool nessuno = false;
+    for (int j = 1; j <= lista.size(); ++j) {
+        int trovati = 0, raggiunti = 0;
+        for (int q = 1; q <= m.PartiteLista[j]; ++q) {
+            const qint16 luogo = IndiceLuogo(m, lista.at(j - 1), q);
+            if (luogo == -1)
+                break;
+            ++trovati;
+            if (corsie(carrello(m), cellaDi(m, luogo)) >= 0)
+                ++raggiunti;
+            else if (!luoghi.contains(luogo))
+                luoghi << luogo;
+        }
+        if (trovati > 0 && raggiunti == 0)
+            nessuno = true;
+    }
+    const bool uscita = corsie(carrello(m), {m.ColUscita, m.RigaUscita}) < 0;
+    if (luoghi.isEmpty() && !uscita)
+        return true;
+    cb.dispatch();
+    if (abbandona(cb))
+        return false;
+    if (cb.fuoriPortata)
+        cb.fuoriPortata(messaggioIrraggiungibili(m, luoghi, uscita, nessuno || uscita));
+    return !abbandona(cb);
 }
 
 } // namespace
@@ -27,6 +86,9 @@ RisultatoRicerca ricercaLetterale(Modello& m, const RicercaCallbacks& cb)
     m.CopiaCombinazioni = m.NumCombinazioni;
     std::array<bool, 11> valido{};
     bool interrotta = false; // Cancel answered, the program going on: the loops end here
+    CorsieLetterali corsie;
+    if (!avvisaIrraggiungibili(m, inizio, corsie, cb))
+        return {EsitoRicerca::Annullata, false, {}};
 
     for (qint16 i = 1; i <= m.CopiaCombinazioni && !interrotta; ++i) {
         m.ContaPermutazioni = qint16(m.ContaPermutazioni + 1);
@@ -72,7 +134,7 @@ RisultatoRicerca ricercaLetterale(Modello& m, const RicercaCallbacks& cb)
         bool completa = true;
         for (int j = 1; j <= m.NumPrelievi; ++j)
             completa = completa && valido[std::size_t(j)];
-        if (!completa)
+        if (!completa || !raggiungibili(m, corsie, m.LuogoScelto))
             continue;
 
         for (qint32 K = 1; K <= Fattoriale(m.NumPrelievi); ++K) {
@@ -80,6 +142,8 @@ RisultatoRicerca ricercaLetterale(Modello& m, const RicercaCallbacks& cb)
             if (abbandona(cb))
                 return {EsitoRicerca::Annullata, false, {}};
             CombinaUnico(m, K);
+            if (!raggiungibili(m, corsie, m.Percorso))
+                continue; // the markers or the racks moved meanwhile
             m.ContaCombinazioni = qint32(quint32(m.ContaCombinazioni) + 1);
 
             int colPrima = m.ColCarrello;
@@ -96,11 +160,11 @@ RisultatoRicerca ricercaLetterale(Modello& m, const RicercaCallbacks& cb)
                 testo += QStringLiteral(" ,col=");
                 testo += intToStr(R.Col);
                 testo += QStringLiteral("\r\n");
-                lunghezza = lunghezza + Distanza(colPrima, rigaPrima, R.Col, R.Riga);
+                lunghezza = lunghezza + corsie({colPrima, rigaPrima}, {R.Col, R.Riga});
                 colPrima = R.Col;
                 rigaPrima = R.Riga;
             }
-            lunghezza = lunghezza + Distanza(colPrima, rigaPrima, m.ColUscita, m.RigaUscita);
+            lunghezza = lunghezza + corsie({colPrima, rigaPrima}, {m.ColUscita, m.RigaUscita});
             testo += QStringLiteral("=");
             testo += intToStr(lunghezza);
             testo += QStringLiteral(" case");
