@@ -31,6 +31,7 @@ private slots:
     void shrinkingRefusedWithTheReason_data();
     void shrinkingRefusedWithTheReason();
     void drawnRouteFollowsTheFloor();
+    void resizedFloorWithRacksDropsTheRoute();
     void locationPastTheTenthEverywhere();
     void loadTellsOfASizeOutOfRange();
 };
@@ -252,6 +253,24 @@ void TestMagazzinoGrande::drawnRouteFollowsTheFloor()
     QVERIFY(p.action("CopiaPercorso1")->isEnabled());
     QCOMPARE(route->path().cells.constLast(), QPoint(40, 40));
     QVERIFY(p.dialogs.messages.isEmpty());
+}
+
+void TestMagazzinoGrande::resizedFloorWithRacksDropsTheRoute()
+{
+    Programma p;
+    // A wall down column 5 that ends at the floor's last row: the way round it is through the
+    // rows that a larger floor adds, so the route found on 20 x 20 is no longer the shortest.
+    for (int r = 2; r <= 20; ++r)
+        p.m().pianta.setScaffale(5, r, true);
+    preparaRicerca(p, {{"Vite", 1, 19, 8, 5}}, {2, 19}, {2, 20});
+    clickRicerca(p);
+    QVERIFY(tracciato(p)->isShown());
+    askSize(p, QSize(20, 25));
+    QVERIFY(!tracciato(p)->isShown());
+    QVERIFY(!p.action("CopiaPercorso1")->isEnabled());
+    QVERIFY(!timer1(p)->isActive()); // the walk ends too
+    QVERIFY(p.button("Ricerca")->isEnabled());
+    QVERIFY(p.button("Chiudi")->isEnabled());
 }
 
 void TestMagazzinoGrande::locationPastTheTenthEverywhere()
