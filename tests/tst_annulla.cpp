@@ -50,6 +50,31 @@ const QByteArray Warehouse =
     "Articolo2=Filo 2\r\nPta2=1\r\nRiga2=4\r\nCol2=5\r\nQta2=7\r\n"
     "ListaPrelievo0=Filo 1\r\nPartiteListaPrelievo0=1\r\n";
 
+// A 60 x 60 floor with five long racks and thirty locations, fifteen articles "Art A".."Art O"
+// of two lots each; trolley (1, 1), exit (60, 60); the pick list "Art A".."Art L", twelve
+// articles, which only the exact search takes.
+QByteArray largeWarehouse()
+{
+    QByteArray s = "[Magazzino]\r\nRighe=60\r\nColonne=60\r\nColCarrello=1\r\nRigaCarrello=1\r\n"
+                   "ColUscita=60\r\nRigaUscita=60\r\n";
+    for (int i = 1; i <= 30; ++i) {
+        s += QStringLiteral("Articolo%1=Art %2\r\nPta%1=%3\r\nRiga%1=%4\r\nCol%1=%5\r\nQta%1=5\r\n")
+                 .arg(i)
+                 .arg(QChar(u'A' + (i - 1) % 15))
+                 .arg(i <= 15 ? 1 : 2)
+                 .arg(i <= 15 ? 9 : 31)
+                 .arg(5 + (i - 1) % 15 * 3)
+                 .toLatin1();
+    }
+    const QByteArray rack = QByteArray(4, '.') + QByteArray(51, '#') + QByteArray(5, '.');
+    for (int r : {10, 20, 30, 40, 50})
+        s += "Scaffali" + QByteArray::number(r) + '=' + rack + "\r\n";
+    for (int k = 0; k < 12; ++k)
+        s += "ListaPrelievo" + QByteArray::number(k) + "=Art " + char('A' + k) +
+             "\r\nPartiteListaPrelievo" + QByteArray::number(k) + "=2\r\n";
+    return s;
+}
+
 QString onOff(bool on)
 {
     return on ? QStringLiteral("sì") : QStringLiteral("no");
@@ -100,9 +125,10 @@ QString state(const Programma& p)
     for (const StringGridModel::Cell& c : celle)
         s << QStringLiteral("cella %1,%2: %3").arg(c.col).arg(c.row).arg(c.text);
     s << QStringLiteral("guida %1: %2").arg(m.StatoGuida).arg(p.hint());
-    s << QStringLiteral("Lista Carico %1, Ricerca %2")
+    s << QStringLiteral("Lista Carico %1, Ricerca %2, Passo-Passo %3")
              .arg(onOff(p.button("BtListacar")->isEnabled()),
-                  onOff(p.button("Ricerca")->isEnabled()));
+                  onOff(p.button("Ricerca")->isEnabled()),
+                  onOff(p.main->findChild<QCheckBox*>(QStringLiteral("PassoPasso"))->isEnabled()));
     s << QStringLiteral("titolo %1, modificato %2")
              .arg(p.main->windowHandle()->title(), onOff(p.main->modificato()));
     return s.join(u'\n');
@@ -126,7 +152,8 @@ void runSearch(Programma& p)
 // with Enter), "azzera", "imposta-ok", "imposta-esci", "lista" (both articles picked),
 // "ricerca" (a search and its walk), "seleziona 5 5", "ridisegna", "passo" (Passo-Passo ticked),
 // "dimensioni <columns> <rows>" (the floor's size, through its dialog), "scaffale 4 4" (a rack
-// drawn with a double-click), "scaffali 7 7 9 8" (racks drawn with a drag).
+// drawn with a double-click), "scaffali 7 7 9 8" (racks drawn with a drag), "lista-una" (the pick
+// list made of the first article alone), "grande" (the large warehouse loaded).
 void act(Programma& p, const QString& action)
 {
     const QStringList w = action.split(u' ');
@@ -159,6 +186,26 @@ void act(Programma& p, const QString& action)
                               Qt::LeftButton);
         });
         QTest::mouseClick(p.button("BtListacar"), Qt::LeftButton);
+    } else if (w[0] == u"lista-una") {
+        p.whenModal([](QDialog* d) {
+            QTest::mouseClick(d->findChild<QAbstractButton*>(QStringLiteral("ExAllBtn")),
+                              Qt::LeftButton);
+            d->findChild<QListWidget*>(QStringLiteral("SrcList"))->setCurrentRow(0);
+            QTest::mouseClick(d->findChild<QAbstractButton*>(QStringLiteral("IncludeBtn")),
+                              Qt::LeftButton);
+            QTest::mouseClick(d->findChild<QAbstractButton*>(QStringLiteral("OkBtn")),
+                              Qt::LeftButton);
+        });
+        QTest::mouseClick(p.button("BtListacar"), Qt::LeftButton);
+    } else if (w[0] == u"grande") {
+        static const QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("grande.mag"));
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(f.write(largeWarehouse()) > 0);
+        f.close();
+        p.dialogs.files.enqueue(file);
+        p.action("Ricarica1")->trigger();
     } else if (w[0] == u"dimensioni") {
         p.whenModal([row, col](QDialog* d) {
             d->findChild<QSpinBox*>(QStringLiteral("Righe"))->setValue(row);
@@ -268,6 +315,18 @@ void TestAnnulla::eachStepUndoneAndRedone_data()
     QTest::newRow("racks dragged, after a walk: its route goes") << "ricerca"
                                                                  << "scaffali 7 7 9 8"
                                                                  << "scaffali";
+    QTest::newRow("large warehouse: the exact search's pick list made short") << "grande"
+                                                                              << "lista-una"
+                                                                              << "lista di carico";
+    QTest::newRow("large warehouse: racks dragged") << "grande"
+                                                    << "scaffali 2 2 3 5"
+                                                    << "scaffali";
+    QTest::newRow("large warehouse: a rack drawn") << "grande"
+                                                   << "scaffale 3 3"
+                                                   << "scaffali";
+    QTest::newRow("large warehouse: Azzera") << "grande"
+                                             << "azzera"
+                                             << "azzeramento";
     QTest::newRow("a step after unsaved changes") << "uscita 9 9"
                                                   << "carrello 8 8"
                                                   << "posizione carrello";

@@ -32,6 +32,7 @@ private slots:
     void aWarehouseWithoutAFile();
     void startUpQuestion_data();
     void startUpQuestion();
+    void aLargeWarehouseRecoveredWhole();
     void anUnreadableCopyIsSetAside();
     void aCopyThatCannotBeWrittenIsReportedOnce();
 
@@ -71,6 +72,41 @@ void put(const QString& file, const QByteArray& content)
     QFile f(file);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(content);
+}
+
+// The warehouse as the recovery must give it back: the floor and its racks, the markers, every
+// record and the pick list with its lot counts.
+QString warehouse(const Programma& p)
+{
+    const Modello& m = p.m();
+    QStringList s{QStringLiteral("%1 x %2, carrello %3,%4, uscita %5,%6")
+                      .arg(m.pianta.righe())
+                      .arg(m.pianta.colonne())
+                      .arg(m.ColCarrello)
+                      .arg(m.RigaCarrello)
+                      .arg(m.ColUscita)
+                      .arg(m.RigaUscita)};
+    for (int r = 1; r <= m.pianta.righe(); ++r) {
+        QString riga;
+        for (int c = 1; c <= m.pianta.colonne(); ++c)
+            riga += m.pianta.scaffale(c, r) ? u'#' : u'.';
+        s << riga;
+    }
+    for (int i = 1; i <= m.numLocazioni(); ++i) {
+        const TLocazione& l = *m.Locazioni[i];
+        if (!l.Articolo.isEmpty())
+            s << QStringLiteral("%1: %2 %3 %4,%5 %6")
+                     .arg(i)
+                     .arg(l.Articolo.text())
+                     .arg(l.Pta)
+                     .arg(l.Col)
+                     .arg(l.Riga)
+                     .arg(l.Qta);
+    }
+    const QListWidget* lista = p.lista->DstList();
+    for (int k = 0; k < lista->count(); ++k)
+        s << lista->item(k)->text() + u' ' + QString::number(p.m().PartiteLista[k + 1]);
+    return s.join(u'\n');
 }
 
 } // namespace
@@ -246,6 +282,57 @@ void TestCustodeRecupero::startUpQuestion()
         QVERIFY(!p.main->modificato());
         QVERIFY(copies().isEmpty());
     }
+}
+
+void TestCustodeRecupero::aLargeWarehouseRecoveredWhole()
+{
+    // A 40 x 60 floor with a long rack, twenty-five locations and a pick list of twelve
+    // articles, which only the exact search takes.
+    QByteArray content = "[Magazzino]\r\nRighe=40\r\nColonne=60\r\nColCarrello=1\r\n"
+                         "RigaCarrello=1\r\nColUscita=60\r\nRigaUscita=40\r\n"
+                         "Scaffali10=...." +
+                         QByteArray(50, '#') + "......\r\n";
+    for (int i = 1; i <= 25; ++i)
+        content += QStringLiteral("Articolo%1=Art %1\r\nPta%1=1\r\nRiga%1=9\r\nCol%1=%2\r\n"
+                                  "Qta%1=%3\r\n")
+                       .arg(i)
+                       .arg(2 * i)
+                       .arg(i + 1)
+                       .toLatin1();
+    for (int k = 0; k < 12; ++k)
+        content += "ListaPrelievo" + QByteArray::number(k) + "=Art " + QByteArray::number(k + 1) +
+                   "\r\nPartiteListaPrelievo" + QByteArray::number(k) + "=1\r\n";
+    const QString file = m_dir->filePath(QStringLiteral("grande.mag"));
+    put(file, content);
+
+    QString unsaved;
+    const QString aside = m_dir->filePath(QStringLiteral("copia.mag"));
+    {
+        Programma p;
+        p.dialogs.files.enqueue(file);
+        p.action("Ricarica1")->trigger();
+        p.action("PosizionaScaffali1")->trigger();
+        p.doubleClickCell(3, 3); // a rack drawn: unsaved work
+        QVERIFY(p.m().pianta.scaffale(3, 3));
+        unsaved = warehouse(p);
+        QTRY_VERIFY_WITH_TIMEOUT(!copy().isEmpty(), 2000);
+        // The copy as a program that died would leave it: a normal end takes it away.
+        QVERIFY(QFile::copy(copy(), aside));
+    }
+    QVERIFY(copies().isEmpty());
+    QVERIFY(QFile::rename(aside, m_cartella + QStringLiteral("/magazzino-1-lasciato.mag")));
+
+    Programma p;
+    p.dialogs.recoveryAnswers.enqueue(RecoveryChoice::Recover);
+    p.main->offriRecupero();
+    QCOMPARE(p.dialogs.recoveryPrompts.size(), 1);
+    QVERIFY(p.dialogs.messages.isEmpty());
+    QCOMPARE(warehouse(p), unsaved);
+    QCOMPARE(p.grid()->colCount(), 61);
+    QCOMPARE(p.grid()->rowCount(), 41);
+    QCOMPARE(p.grid()->cell(50, 9), QStringLiteral("Art 25,pta 1 26 Kg."));
+    QVERIFY(p.main->modificato());
+    QVERIFY(p.button("Ricerca")->isEnabled());
 }
 
 void TestCustodeRecupero::anUnreadableCopyIsSetAside()

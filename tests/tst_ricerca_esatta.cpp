@@ -150,6 +150,7 @@ struct Visto
     QString label2;
     int messaggi = 0;
     int dispatch = 0;
+    QStringList fuoriPortata; // the walled-off lots' notices
 };
 
 // "Passo-Passo" ticked when passo: the exact search does not read it.
@@ -164,6 +165,7 @@ RicercaCallbacks callbacks(const QStringList* lista, Visto& v, bool passo = fals
     cb.prelievi = [lista] { return *lista; };
     cb.miglioramento = [&v](const QString& t) { v.label1 = t; };
     cb.conteggi = [&v](const QString& t) { v.label2 = t; };
+    cb.fuoriPortata = [&v](const QString& t) { v.fuoriPortata << t; };
     return cb;
 }
 
@@ -695,7 +697,8 @@ void TestRicercaEsatta::unreachable_data()
         << "lotto"
         << "Nessuna partita dell'articolo \"Art 11\" si può raggiungere dal carrello: nessun "
            "percorso è possibile.";
-    QTest::newRow("one of two lots: the other is taken") << "uno" << QString();
+    QTest::newRow("one of two lots: the other is taken, the walled-off one told once")
+        << "uno" << QString();
 }
 
 void TestRicercaEsatta::unreachable()
@@ -720,8 +723,13 @@ void TestRicercaEsatta::unreachable()
     if (messaggio.isEmpty()) {
         QVERIFY(r.percorsoPreso);
         QCOMPARE(lunghezzaPresa(w), 38); // (1, 1) down to row 2, along it, (15, 15), the exit
+        QCOMPARE(v.fuoriPortata,
+                 QStringList{"Dal carrello (riga 1, colonna 1) nessun passaggio tra gli scaffali "
+                             "porta a:\r\n- Art 11, partita 1 (riga 10, colonna 10)\r\nLe "
+                             "combinazioni di partite che ne hanno bisogno non sono misurate."});
         return;
     }
+    QVERIFY(v.fuoriPortata.isEmpty()); // the refusal says it all
     QCOMPARE(r.esito, EsitoRicerca::Rifiutata);
     QCOMPARE(r.messaggio, messaggio);
 }

@@ -173,6 +173,7 @@ void TMain_F::ripristinaStato(const StatoMagazzino& s)
     mappa->setToolTip(s.suggerimento);
     ui->BtListacar->setEnabled(s.listaCarico);
     ui->Ricerca->setEnabled(s.ricerca);
+    aggiornaPassoPasso(); // it follows the pick list put back
 }
 
 void TMain_F::lavoroFissato(const QString& file, bool nuovaStoria)

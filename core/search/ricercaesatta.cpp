@@ -133,6 +133,29 @@ Impianto imposta(const Modello& m, const Dati& d)
     return imp;
 }
 
+// The lots of the pick list that no walk joins to the trolley, each once in pick-list order,
+// when a route is possible all the same: every article keeps a lot the trolley reaches, and so
+// does the exit. Without a route the refusal says why, and there is nothing more to tell.
+QList<qint16> lottiIrraggiungibili(const Impianto& imp)
+{
+    const giro::Problema& p = imp.problema;
+    const auto raggiunto = [&p](int punto) {
+        return p.distanze[std::size_t(punto)] >= 0; // row 0: from the trolley
+    };
+    QList<qint16> lotti;
+    if (!raggiunto(1))
+        return {};
+    for (const std::vector<int>& gruppo : p.gruppi) {
+        if (!gruppo.empty() && std::none_of(gruppo.begin(), gruppo.end(), raggiunto))
+            return {};
+        for (const int punto : gruppo) {
+            if (!raggiunto(punto))
+                lotti << imp.luogo[std::size_t(punto)];
+        }
+    }
+    return lotti;
+}
+
 QString motivoSenzaPercorso(const giro::Soluzione& s, const Impianto& imp)
 {
     switch (s.esito) {
@@ -202,6 +225,7 @@ RisultatoRicerca cercaPercorsoEsatto(Modello& m, const RicercaCallbacks& cb, int
     QElapsedTimer orologio;
     orologio.start();
     const auto prelievi = [&cb] { return cb.prelievi ? cb.prelievi() : QStringList(); };
+    QList<qint16> avvisati; // the walled-off lots reported so far, told again only when others
     for (bool cambiata = false;; cambiata = true) {
         const QStringList lista = prelievi();
         if (cambiata && !serveRicercaEsatta(m, lista))
@@ -212,6 +236,16 @@ RisultatoRicerca cercaPercorsoEsatto(Modello& m, const RicercaCallbacks& cb, int
 
         const Dati dati = leggi(m, lista);
         const Impianto imp = imposta(m, dati);
+        // Told once before anything is measured, as the exhaustive search tells them.
+        if (const QList<qint16> lotti = lottiIrraggiungibili(imp); lotti != avvisati) {
+            avvisati = lotti;
+            if (!lotti.isEmpty() && cb.fuoriPortata)
+                cb.fuoriPortata(messaggioIrraggiungibili(m, lotti, false, false));
+            if (cb.abbandona && cb.abbandona())
+                return {EsitoRicerca::Annullata, false, {}};
+            if (!(leggi(m, prelievi()) == dati))
+                continue; // changed while the message was shown
+        }
         bool abbandonata = false;
         bool mutata = false;
         const auto continua = [&] {

@@ -35,7 +35,9 @@ ShortString testoConteggiEsatti(quint64 ordini, quint64 scelte);
 // there are records). The lots of a pick item are the records whose Articolo equals its text
 // exactly, as IndiceLuogo() finds them; PartiteLista and NumCombinazioni are not read. A lot
 // that the trolley cannot reach is no choice; an item without a reachable lot, or an exit the
-// trolley cannot reach, means no route and a refusal that says why. The same article twice on
+// trolley cannot reach, means no route and a refusal that says why; when a route remains, the
+// lots it cannot reach are told once through cb.fuoriPortata (messaggioIrraggiungibili()),
+// before anything is measured, and again only when they change. The same article twice on
 // the list is picked twice from one lot, one stop after the other.
 //
 // A route found leaves the model as the exhaustive search leaves it: Passo 1, NumPrelievi n,
