@@ -32,6 +32,7 @@ private slots:
     void shrinkingRefusedWithTheReason();
     void drawnRouteFollowsTheFloor();
     void resizedFloorWithRacksDropsTheRoute();
+    void scrolledMapFollowsTheWalk();
     void locationPastTheTenthEverywhere();
     void loadTellsOfASizeOutOfRange();
 };
@@ -271,6 +272,24 @@ void TestMagazzinoGrande::resizedFloorWithRacksDropsTheRoute()
     QVERIFY(!timer1(p)->isActive()); // the walk ends too
     QVERIFY(p.button("Ricerca")->isEnabled());
     QVERIFY(p.button("Chiudi")->isEnabled());
+}
+
+void TestMagazzinoGrande::scrolledMapFollowsTheWalk()
+{
+    Programma p;
+    window(p, QSize(900, 600));
+    askSize(p, QSize(60, 60));
+    preparaRicerca(p, {{"Vite", 1, 55, 50, 5}}, {2, 2}, {58, 58});
+    clickRicerca(p);
+    StringGrid* g = p.grid();
+    QCOMPARE(g->verticalScrollBar()->value(), 0); // the trolley starts in sight
+    while (timer1(p)->isActive()) {
+        tick(p);
+        const QRect trolley =
+            g->visualRect(g->model()->index(p.m().RigaCarrello, p.m().ColCarrello));
+        QVERIFY(g->viewport()->rect().contains(trolley));
+    }
+    QCOMPARE(QPoint(p.m().ColCarrello, p.m().RigaCarrello), QPoint(58, 58));
 }
 
 void TestMagazzinoGrande::locationPastTheTenthEverywhere()

@@ -76,6 +76,9 @@ void TMain_F::passoRiproduzione()
 
     m.TestoSotto = ui->StGr->cell(m.ColCarrello, m.RigaCarrello);
     ui->StGr->setCell(m.ColCarrello, m.RigaCarrello, TestoCarrello);
+    // On a floor larger than its room, the map keeps the trolley in sight.
+    if (m.pianta.dentro(m.ColCarrello, m.RigaCarrello))
+        ui->StGr->scrollTo(ui->StGr->model()->index(m.RigaCarrello, m.ColCarrello));
 
     if (m.ColCarrello != m.ColMeta || m.RigaCarrello != m.RigaMeta)
         return;
