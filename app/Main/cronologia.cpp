@@ -82,18 +82,15 @@ void Cronologia::registra(const QString& nome, const std::function<void()>& camb
     registraSeCambiato();
 }
 
-void Cronologia::nuova(bool salvato)
+void Cronologia::nuova()
 {
     m_pila.clear();
-    if (!salvato)
-        m_pila.resetClean();
     aggiornaAzioni();
     emit cambiata();
 }
 
 void Cronologia::salvata()
 {
-    m_pila.setClean();
     emit cambiata();
 }
 

@@ -36,10 +36,11 @@ public:
     // stays done. A step inside another one is part of it.
     void registra(const QString& nome, const std::function<void()>& cambia);
 
-    // A new history (a load): no step to undo or redo, and the warehouse as it is now is the
-    // file's. salvato false: no state of the new history is the file's (a recovered warehouse).
-    void nuova(bool salvato = true);
-    // The warehouse as it is now is the file's (a save).
+    // A new history (a load, a recovered warehouse): no step to undo or redo. Whether the
+    // warehouse differs from its file is not the history's to say: the window compares it with
+    // the file, so undoing back to the state as saved clears the modified mark.
+    void nuova();
+    // A save: the history stays, and its listeners hear of it.
     void salvata();
 
     // "Annulla …" (Ctrl+Z) and "Ripeti …" (Ctrl+Shift+Z, Ctrl+Y): enabled when there is a step to
@@ -47,7 +48,6 @@ public:
     // disponibile() does not hold.
     QAction* annulla() const { return m_annulla; }
     QAction* ripeti() const { return m_ripeti; }
-    const QUndoStack& pila() const { return m_pila; }
 
     // Brings the actions' texts and enabled states up to date (after disponibile() changed).
     void aggiornaAzioni();

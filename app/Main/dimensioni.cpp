@@ -40,24 +40,20 @@ bool TMain_F::ridimensionaMagazzino(int righe, int colonne)
                     {MessageButton::Ok});
         return false;
     }
-    // With racks, the floor's edge is a wall: moving it opens or closes aisles along it, so a
-    // route found or walked on the floor as it was may no longer be the shortest, or walkable.
-    // It goes, as when the racks change. On an open floor every distance stays as it was.
-    const bool corsieCambiate = m.pianta.haScaffali();
-    const bool inCorso = m_searching;
-    if (corsieCambiate) {
-        if (inCorso)
-            magazzinoSostituito();
-        cancellaPercorso();
-    }
-    m.pianta.ridimensiona(righe, colonne);
-    // The cell last selected may be gone: a double-click outside the map cells then places the
-    // marker as before any selection, on (0, 0).
-    if (!m.pianta.dentro(m.ColSel, m.RigaSel))
-        m.ColSel = m.RigaSel = 0;
-    adattaMappa();
-    if (corsieCambiate && inCorso && !m_searching)
-        StatoAvvio(); // a walk has ended: "&Ricerca" as the guidance says
+    const auto ridimensiona = [&] {
+        m.pianta.ridimensiona(righe, colonne);
+        // The cell last selected may be gone: a double-click outside the map cells then places
+        // the marker as before any selection, on (0, 0).
+        if (!m.pianta.dentro(m.ColSel, m.RigaSel))
+            m.ColSel = m.RigaSel = 0;
+        adattaMappa();
+    };
+    // With racks, the floor's edge is a wall: moving it opens or closes aisles along it, as a
+    // change of the racks does. On an open floor every distance stays as it was.
+    if (m.pianta.haScaffali())
+        corsieCambiate(ridimensiona);
+    else
+        ridimensiona();
     return true;
 }
 

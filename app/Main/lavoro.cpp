@@ -255,7 +255,7 @@ void TMain_F::recuperaMagazzino(RecuperoLasciato& recupero)
         *m.Locazioni[i] = TLocazione{};
     mostraMagazzino([&recupero](Modello& modello, std::vector<VoceLista>& voci,
                                 QStringList* avvisi) { recupero.carica(modello, voci, avvisi); });
-    m_cronologia->nuova(false);
+    m_cronologia->nuova();
     m_custode->aggiorna(); // the copy is this program's now,
     recupero.scarta();     // and the old one can go
     aggiornaTitolo();

@@ -44,16 +44,23 @@ void TMain_F::cambiaPianta(const Pianta& pianta)
     if (pianta == modello().pianta)
         return;
     registraPasso(QStringLiteral("scaffali"), [this, &pianta] {
-        const bool inCorso = m_searching;
-        if (inCorso)
-            magazzinoSostituito(); // what it finds or walks was measured on the floor that is gone
-        cancellaPercorso();
-        modello().pianta = pianta;
-        svuotaScaffali();
-        if (inCorso && !m_searching)
-            StatoAvvio(); // a walk has ended: "&Ricerca" as the guidance says
+        corsieCambiate([this, &pianta] {
+            modello().pianta = pianta;
+            svuotaScaffali();
+        });
     });
     aggiornaTitolo();
+}
+
+void TMain_F::corsieCambiate(const std::function<void()>& cambia)
+{
+    const bool inCorso = m_searching;
+    if (inCorso)
+        magazzinoSostituito(); // what it finds or walks was measured on the floor that is gone
+    cancellaPercorso();
+    cambia();
+    if (inCorso && !m_searching)
+        StatoAvvio(); // a walk has ended: "&Ricerca" as the guidance says
 }
 
 void TMain_F::svuotaScaffali()

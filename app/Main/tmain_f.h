@@ -73,6 +73,10 @@ public:
     void PosizionaScaffali1Click();
     void TogliScaffali1Click();
     void cambiaPianta(const Pianta& pianta);
+    // Runs cambia, which changes the aisles (the racks, or the edge of a floor with racks): a
+    // route found on the floor as it was is no longer drawn, and a search or a walk running on
+    // it ends as after a reset.
+    void corsieCambiate(const std::function<void()>& cambia);
 
     // Route search and playback
     void RicercaClick();

@@ -240,7 +240,6 @@ private:
     bool annullata = false; // Cancel was answered to a message
 
     std::array<qint16, NumLocazioni> W{};
-    std::array<int, NumLocazioni + 2> col{}, riga{};
     // The walks between the trolley (point 0), the exit (1) and every record's cell (1 + its
     // location number), over the floor as the search last read it.
     TabellaDistanze tabella;
@@ -325,21 +324,10 @@ void Ricerca::rileggi()
     passo = cb.passoPasso && cb.passoPasso();
     if (!haTappe)
         return;
-    const bool nuova = aggiornaTabella();
-    std::array<int, NumLocazioni + 2> c{}, r{};
-    for (int i = 0; i < n; ++i) {
-        const TLocazione& l = *m.Locazioni[W[std::size_t(i)]];
-        c[std::size_t(i)] = l.Col;
-        r[std::size_t(i)] = l.Riga;
-    }
-    c[std::size_t(n)] = m.ColCarrello;
-    r[std::size_t(n)] = m.RigaCarrello;
-    c[std::size_t(n + 1)] = m.ColUscita;
-    r[std::size_t(n + 1)] = m.RigaUscita;
-    if (!nuova && c == col && r == riga && codeValide)
+    // The table holds every record's cell, the markers and the floor: while it stands, so do the
+    // distances of this combination's rows.
+    if (!aggiornaTabella() && codeValide)
         return;
-    col = c;
-    riga = r;
     // The table's points for the search's: the stops, then the trolley and the exit.
     const auto uscita = std::size_t(n + 1);
     std::array<int, NumLocazioni + 2> punto{};
