@@ -3,13 +3,16 @@
 #include "app/Comune/appsetup.h"
 #include "app/Comune/preferenze.h"
 #include "app/Comune/rigacomando.h"
+#ifndef Q_OS_WIN
 #include "app/Comune/schermo.h"
 #include "app/Comune/segnalifine.h"
+#endif
 #include "app/Imposta/timposta_f.h"
 #include "app/Lista/tlista_f.h"
 #include "app/Main/tmain_f.h"
 
 #include <QApplication>
+#include <QSessionManager>
 #include <QTimer>
 #include <cstdio>
 
@@ -20,8 +23,11 @@ int avviaProgramma(int argc, char* argv[], const std::function<void(TMain_F&)>& 
         std::fputs(riga.testo.toLocal8Bit().constData(), riga.codice == 0 ? stdout : stderr);
         return riga.codice;
     }
+#ifndef Q_OS_WIN
+    // Windows always has its desktop: the display check is for X11 and Wayland.
     if (!preparaSchermo())
         return 1;
+#endif
 
     // Qt reads its own options (-style, -reverse, -qwindowtitle...) from the arguments it is
     // given: it gets the program's name alone. Its environment variables still apply.
@@ -35,10 +41,18 @@ int avviaProgramma(int argc, char* argv[], const std::function<void(TMain_F&)>& 
     mainWindow.restoreGeometry(geometriaFinestra());
     mainWindow.setWindowState(mainWindow.windowState() | Qt::WindowMaximized);
     mainWindow.show();
+#ifdef Q_OS_WIN
+    // Windows has no SIGTERM or SIGHUP: when the session ends (logging off, shutting down) it
+    // asks the program for its data first, and ends it soon after. The recovery copy is brought
+    // up to date then, so the next start offers the work back.
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &mainWindow,
+                     [&mainWindow](QSessionManager&) { mainWindow.conservaRecupero(); });
+#else
     // A shutdown, a closed terminal or `kill` ends the program as "Esci" would, asking nothing.
     SegnaliFine segnali;
     QObject::connect(&segnali, &SegnaliFine::ricevuto, &mainWindow,
                      [&mainWindow] { mainWindow.fineDaSegnale(); });
+#endif
     QTimer::singleShot(0, &mainWindow, [&] {
         mainWindow.offriRecupero();
         if (!riga.file.isEmpty())

@@ -261,6 +261,11 @@ void TMain_F::recuperaMagazzino(RecuperoLasciato& recupero)
     aggiornaTitolo();
 }
 
+void TMain_F::conservaRecupero()
+{
+    guarded([this] { m_custode->conserva(); });
+}
+
 void TMain_F::fineDaSegnale()
 {
     guarded([this] { m_custode->conserva(); });

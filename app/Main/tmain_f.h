@@ -124,6 +124,9 @@ public:
     // SIGTERM or SIGHUP: the recovery copy brought up to date, then the program ends normally,
     // asking nothing.
     void fineDaSegnale();
+    // The session ends (Windows asks for the program's data): the recovery copy brought up to
+    // date, and the program left to the system's end.
+    void conservaRecupero();
     // A file of "File recenti": loaded as "Ricarica" loads it, or reported and taken off the
     // list when it is gone.
     void apriFileRecente(const QString& file);

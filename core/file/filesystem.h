@@ -6,9 +6,50 @@
 #include <QString>
 #include <memory>
 
+#ifdef _WIN32
+#include <cstddef>
+#else
 #include <sys/types.h>
+#endif
 
-// Reading and replacing a file on a POSIX file system, so that no failure can cut or empty it.
+// Reading and replacing a file, so that no failure can cut or empty it: the POSIX calls in
+// filesystem.cpp, the Windows ones in filesystem_win.cpp.
+
+#ifdef _WIN32
+// ---- Windows ------------------------------------------------------------------------------------
+// The calls that put a new file in place, behind the same seam as on POSIX systems. Each
+// behaves as the Windows call of the same name, GetLastError() included. (The handles are
+// Windows' HANDLE, which this header does not include.)
+class FileSystemCalls
+{
+public:
+    virtual ~FileSystemCalls() = default;
+    virtual bool writeFile(void* file, const void* data, unsigned long size,
+                           unsigned long* written);
+    virtual bool flushFileBuffers(void* file);
+    virtual bool moveFileEx(const wchar_t* from, const wchar_t* to, unsigned long flags);
+
+    static FileSystemCalls& current();
+    static void install(FileSystemCalls* calls); // nullptr restores the real calls
+};
+
+// The reason of a failed Windows call (a GetLastError() code) in Italian, as systemReason()
+// gives it for errno on POSIX systems; the system's own text for the rest.
+QString systemReason(int error);
+
+// The file's owner and permissions stay with the file system on Windows: a replacement keeps
+// the old file's attributes (read-only excepted, which refuses the save) and its folder's rights.
+struct FileRead
+{
+    enum class Outcome { Read, Missing, Refused };
+    Outcome outcome = Outcome::Missing;
+    QByteArray bytes;
+    QString error;
+    bool exists = false;
+    unsigned long attributes = 0; // Read: the old file's FILE_ATTRIBUTE_* bits
+};
+#else
+// ---- POSIX --------------------------------------------------------------------------------------
 
 // The system calls that put a new file in place, behind a seam: the program uses the real ones,
 // a test installs its own to make a write fail at a given byte, the flush or the rename. Each
@@ -43,6 +84,7 @@ struct FileRead
     uid_t owner = 0;
     gid_t group = 0;
 };
+#endif // _WIN32
 
 // Reads path, following symbolic links, when it is a regular file. Anything else (a folder, a
 // named pipe, a device, a socket) is refused without being opened, so the call never blocks.
@@ -109,6 +151,13 @@ private:
     QString m_target;
     QString m_temporary;
     QString m_error;
+#ifdef _WIN32
+    // Windows: the new file's handle, and the lock file's, locked with LockFileEx for as long
+    // as the save lasts (the system lets go of it when the process ends, however it ends).
+    void* m_file = nullptr;
+    void* m_lockFile = nullptr;
+#else
     int m_fd = -1;
     std::unique_ptr<QLockFile> m_lock;
+#endif
 };

@@ -13,10 +13,14 @@
 #include <cerrno>
 #include <utility>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -30,11 +34,63 @@ QString bloccoDi(const QString& file)
     return file.chopped(EstensioneRecupero.size()) + EstensioneBlocco;
 }
 
+#ifdef _WIN32
+// ---- Windows: the same calls with the system's own ------------------------------------------------
+std::wstring nativo(const QString& file)
+{
+    return QDir::toNativeSeparators(file).toStdWString();
+}
+
+bool esiste(const QString& file)
+{
+    return ::GetFileAttributesW(nativo(file).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// As unlink(): 0, or -1 with errno (ENOENT for a file already gone).
+int rimuoviFile(const QString& file)
+{
+    if (::DeleteFileW(nativo(file).c_str()))
+        return 0;
+    const DWORD errore = ::GetLastError();
+    errno = errore == ERROR_FILE_NOT_FOUND || errore == ERROR_PATH_NOT_FOUND ? ENOENT : EACCES;
+    return -1;
+}
+
+// As link() for mettiDaParte(): Windows' hard links, where the file system has them.
+int collega(const QString& da, const QString& a)
+{
+    if (::CreateHardLinkW(nativo(a).c_str(), nativo(da).c_str(), nullptr))
+        return 0;
+    errno = ::GetLastError() == ERROR_ALREADY_EXISTS ? EEXIST : EPERM;
+    return -1;
+}
+
+int rinomina(const QString& da, const QString& a)
+{
+    return ::MoveFileExW(nativo(da).c_str(), nativo(a).c_str(), MOVEFILE_WRITE_THROUGH) ? 0 : -1;
+}
+#else
 bool esiste(const QString& file)
 {
     struct stat st;
     return ::lstat(QFile::encodeName(file).constData(), &st) == 0;
 }
+
+int rimuoviFile(const QString& file)
+{
+    return ::unlink(QFile::encodeName(file).constData());
+}
+
+int collega(const QString& da, const QString& a)
+{
+    return ::link(QFile::encodeName(da).constData(), QFile::encodeName(a).constData());
+}
+
+int rinomina(const QString& da, const QString& a)
+{
+    return ::rename(QFile::encodeName(da).constData(), QFile::encodeName(a).constData());
+}
+#endif
 
 } // namespace
 
@@ -45,6 +101,62 @@ BloccoFile::~BloccoFile()
     lascia();
 }
 
+#ifdef _WIN32
+BloccoFile::BloccoFile(BloccoFile&& altro) noexcept : m_fd(std::exchange(altro.m_fd, nullptr)) {}
+
+BloccoFile& BloccoFile::operator=(BloccoFile&& altro) noexcept
+{
+    if (this != &altro) {
+        lascia();
+        m_fd = std::exchange(altro.m_fd, nullptr);
+    }
+    return *this;
+}
+
+// The lock is a byte of the file locked with LockFileEx, which the system lets go of when the
+// process ends; the file is shared for deletion, so that a program that finds it unlocked may
+// remove it while this one still has it open.
+bool BloccoFile::prendi(const QString& file, bool nuovo)
+{
+    lascia();
+    const HANDLE h = ::CreateFileW(nativo(file).c_str(), GENERIC_READ | GENERIC_WRITE,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                   nullptr, nuovo ? CREATE_NEW : OPEN_ALWAYS,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        const DWORD errore = ::GetLastError();
+        errno = errore == ERROR_FILE_EXISTS || errore == ERROR_ALREADY_EXISTS ? EEXIST
+                : errore == ERROR_SHARING_VIOLATION                           ? EWOULDBLOCK
+                                                                              : EACCES;
+        return false;
+    }
+    OVERLAPPED dove = {};
+    if (!::LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &dove)) {
+        ::CloseHandle(h);
+        errno = EWOULDBLOCK;
+        return false;
+    }
+    // The lock binds only while the name still leads to the file locked: one being deleted,
+    // or removed and made anew meanwhile, is somebody else's.
+    FILE_STANDARD_INFO info = {};
+    if (!::GetFileInformationByHandleEx(h, FileStandardInfo, &info, sizeof info) ||
+        info.DeletePending || !esiste(file)) {
+        ::CloseHandle(h);
+        errno = EWOULDBLOCK;
+        return false;
+    }
+    m_fd = h;
+    return true;
+}
+
+void BloccoFile::lascia()
+{
+    if (m_fd)
+        ::CloseHandle(m_fd); // closing the handle lets go of the lock
+    m_fd = nullptr;
+}
+
+#else
 BloccoFile::BloccoFile(BloccoFile&& altro) noexcept : m_fd(std::exchange(altro.m_fd, -1)) {}
 
 BloccoFile& BloccoFile::operator=(BloccoFile&& altro) noexcept
@@ -88,6 +200,7 @@ void BloccoFile::lascia()
         ::close(m_fd); // closing the descriptor lets go of the lock
     m_fd = -1;
 }
+#endif
 
 // ---- FileRecupero -------------------------------------------------------------------------------
 
@@ -98,7 +211,7 @@ FileRecupero::~FileRecupero()
     // A file kept for the next start keeps its lock file beside it: a program that opened that
     // one to look at the file must not find another in its place.
     if (m_blocco.preso() && !esiste(m_file))
-        ::unlink(QFile::encodeName(bloccoDi(m_file)).constData());
+        rimuoviFile(bloccoDi(m_file));
 }
 
 bool FileRecupero::prepara()
@@ -110,7 +223,9 @@ bool FileRecupero::prepara()
         return false;
     }
     // The copies hold the user's work: the folder is the user's alone.
-    ::chmod(QFile::encodeName(m_cartella).constData(), 0700);
+#ifndef _WIN32
+    ::chmod(QFile::encodeName(m_cartella).constData(), 0700); // (on Windows, AppData already is)
+#endif
     const QString base =
         QDir(m_cartella)
             .filePath(QStringLiteral("magazzino-%1-").arg(QCoreApplication::applicationPid()));
@@ -125,8 +240,13 @@ bool FileRecupero::prepara()
         if (errno != EEXIST && errno != EWOULDBLOCK)
             break;
     }
+#ifdef _WIN32
+    const int errore = int(::GetLastError());
+#else
+    const int errore = errno;
+#endif
     m_errore = QStringLiteral("non si può creare un file nella cartella \"%1\" (%2)")
-                   .arg(m_cartella, systemReason(errno));
+                   .arg(m_cartella, systemReason(errore));
     return false;
 }
 
@@ -150,7 +270,7 @@ bool FileRecupero::scrivi(const Modello& m, const QStringList& lista, const QStr
 void FileRecupero::rimuovi()
 {
     if (!m_file.isEmpty())
-        ::unlink(QFile::encodeName(m_file).constData());
+        rimuoviFile(m_file);
 }
 
 // ---- RecuperoLasciato ---------------------------------------------------------------------------
@@ -180,7 +300,7 @@ std::vector<RecuperoLasciato> RecuperoLasciato::cerca(const QString& cartella)
         const QString recupero = blocco.chopped(EstensioneBlocco.size()) + EstensioneRecupero;
         BloccoFile b;
         if (!esiste(recupero) && b.prendi(blocco))
-            ::unlink(QFile::encodeName(blocco).constData());
+            rimuoviFile(blocco);
     }
     std::sort(trovati.begin(), trovati.end(),
               [](const RecuperoLasciato& a, const RecuperoLasciato& b) {
@@ -219,9 +339,9 @@ void RecuperoLasciato::carica(Modello& m, std::vector<VoceLista>& lista, QString
 
 bool RecuperoLasciato::scarta()
 {
-    if (::unlink(QFile::encodeName(m_file).constData()) != 0 && errno != ENOENT)
+    if (rimuoviFile(m_file) != 0 && errno != ENOENT)
         return false;
-    ::unlink(QFile::encodeName(bloccoDi(m_file)).constData());
+    rimuoviFile(bloccoDi(m_file));
     m_blocco.lascia();
     return true;
 }
@@ -233,17 +353,15 @@ QString RecuperoLasciato::mettiDaParte()
         nome = m_file + QStringLiteral(".illeggibile-%1").arg(n);
     // A link and an unlink rather than a rename, so that a name that turned up meanwhile is
     // never overwritten; a rename where the file system has no links.
-    const QByteArray da = QFile::encodeName(m_file);
-    const QByteArray a = QFile::encodeName(nome);
-    if (::link(da.constData(), a.constData()) == 0) {
-        if (::unlink(da.constData()) != 0) {
-            ::unlink(a.constData());
+    if (collega(m_file, nome) == 0) {
+        if (rimuoviFile(m_file) != 0) {
+            rimuoviFile(nome);
             return {};
         }
-    } else if (errno == EEXIST || ::rename(da.constData(), a.constData()) != 0) {
+    } else if (errno == EEXIST || rinomina(m_file, nome) != 0) {
         return {};
     }
-    ::unlink(QFile::encodeName(bloccoDi(m_file)).constData());
+    rimuoviFile(bloccoDi(m_file));
     m_blocco.lascia();
     return nome;
 }

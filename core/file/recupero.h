@@ -21,8 +21,9 @@
 
 inline constexpr const char* SezioneRecupero = "Recupero";
 
-// A lock on a file, held through an open descriptor (flock): while it is held nobody else can
-// take it, in this process (through another descriptor) or in any other. Move-only.
+// A lock on a file, held through an open descriptor (flock; on Windows a handle and LockFileEx):
+// while it is held nobody else can take it, in this process (through another descriptor) or in
+// any other. Move-only.
 class BloccoFile
 {
 public:
@@ -35,11 +36,19 @@ public:
     // when it is held elsewhere (errno EWOULDBLOCK), also when the file was replaced meanwhile,
     // or when the file cannot be opened (errno says why).
     bool prendi(const QString& file, bool nuovo = false);
+#ifdef _WIN32
+    bool preso() const { return m_fd != nullptr; }
+#else
     bool preso() const { return m_fd >= 0; }
+#endif
     void lascia();
 
 private:
+#ifdef _WIN32
+    void* m_fd = nullptr; // the file's HANDLE
+#else
     int m_fd = -1;
+#endif
 };
 
 // This program's recovery file, in cartella. Nothing is written before the first scrivi();
