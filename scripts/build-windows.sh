@@ -24,7 +24,7 @@ cmake -S . -B "$build" -G Ninja --log-level=NOTICE \
     -DCMAKE_PREFIX_PATH="$qt" \
     -DQT_HOST_PATH=/usr \
     -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-    -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CROSSCOMPILING_EMULATOR="$PWD/scripts/wine-run.sh;$qt;$PWD/$build/wine" \
     -DQUARVENTO_WERROR=ON >/dev/null
 cmake --build "$build" --parallel "$jobs" --target quarvento

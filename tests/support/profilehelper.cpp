@@ -3,14 +3,23 @@
 //   quarvento_profilehelper hold <file>
 //       takes the lock a save of <file> takes, prints "locked" and keeps it until its input ends
 //       (or until it is killed, which leaves the lock file behind).
+//   quarvento_profilehelper open <file> [<ms>]
+//       opens <file> for reading as Qt opens files, prints "opened" and keeps it open until its
+//       input ends, or for <ms> milliseconds. (On Windows that open shares no deletion, so the
+//       file cannot be replaced meanwhile; on POSIX systems it changes nothing.)
+//   quarvento_profilehelper recovery <file>
+//       takes the lock of a recovery file's lock <file>, prints "locked" and keeps it until its
+//       input ends or it is killed.
 //   quarvento_profilehelper write <file> <section> <count>
 //       <count> saves of <file>, each setting key K<i> of <section> to <i>; exit code 1, with
 //       the reason, at the first that fails.
 #include "core/file/filesystem.h"
 #include "core/file/profilo.h"
+#include "core/file/recupero.h"
 
 #include <QCoreApplication>
-#include <QLockFile>
+#include <QFile>
+#include <QThread>
 
 #include <cstdio>
 
@@ -19,8 +28,31 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() == 3 && args[1] == QStringLiteral("hold")) {
-        QLockFile lock(FileReplacement::lockName(replacementTarget(args[2])));
-        if (!lock.tryLock(10000))
+        FileReplacement save(args[2]);
+        if (!save.begin(10000))
+            return 1;
+        std::puts("locked");
+        std::fflush(stdout);
+        while (std::getchar() != EOF) {
+        }
+        return 0;
+    }
+    if (args.size() >= 3 && args.size() <= 4 && args[1] == QStringLiteral("open")) {
+        QFile file(args[2]);
+        if (!file.open(QIODevice::ReadOnly))
+            return 1;
+        std::puts("opened");
+        std::fflush(stdout);
+        if (args.size() == 4)
+            QThread::msleep(args[3].toULong());
+        else
+            while (std::getchar() != EOF) {
+            }
+        return 0;
+    }
+    if (args.size() == 3 && args[1] == QStringLiteral("recovery")) {
+        BloccoFile lock;
+        if (!lock.prendi(args[2]))
             return 1;
         std::puts("locked");
         std::fflush(stdout);
@@ -40,6 +72,7 @@ int main(int argc, char** argv)
         }
         return 0;
     }
-    std::fprintf(stderr, "usage: %s hold <file> | write <file> <section> <count>\n", argv[0]);
+    std::fprintf(stderr, "usage: %s hold <file> | open <file> [<ms>] | recovery <file> | write <file> "
+                 "<section> <count>\n", argv[0]);
     return 2;
 }
