@@ -16,7 +16,8 @@ SOURCES = $(shell git ls-files '*.cpp' '*.h' 2>/dev/null)
 # What the set-up tells a user without root to run again once the packages are in.
 export QUARVENTO_RERUN ?= make $(or $(MAKECMDGOALS),run)
 
-.PHONY: run test bench deps configure build program format format-check clean deb deb-test
+.PHONY: run test bench deps configure build program format format-check clean deb deb-test \
+	windows windows-test
 
 # The window needs a display: without one, say so before installing or building anything.
 run:
@@ -63,4 +64,16 @@ deb-test: deb
 	tests/tst_pacchetto.sh .
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-bench $(BUILD)-asan build-deb
+	rm -rf $(BUILD) $(BUILD)-bench $(BUILD)-asan build-deb build-windows
+
+# Quarvento for Windows, cross-compiled here: quarvento-<version>-windows-x64.zip (a folder that
+# runs as it is) and quarvento-<version>-setup.exe (the installer), in this folder. The first run
+# builds Qt for Windows from Debian's source and caches it outside the clone; windows-test then
+# runs the tests and the installer under Wine.
+windows:
+	@scripts/install-deps.sh --with-windows
+	@scripts/build-windows.sh $(JOBS)
+
+windows-test:
+	@scripts/install-deps.sh --with-windows --with-screens
+	@scripts/windows-test.sh $(JOBS)

@@ -2,7 +2,7 @@
 # Installs the Debian packages Quarvento needs to build, test and run, if any are missing: as
 # root directly, otherwise through sudo. Where neither works it says, in one line, what to run.
 #
-#   scripts/install-deps.sh [--with-screens] [--with-fuzz] [--with-deb]
+#   scripts/install-deps.sh [--with-screens] [--with-fuzz] [--with-deb] [--with-windows]
 #
 # QUARVENTO_RERUN names the command to run again once the packages are in (the Makefile sets it
 # to the make goal); by default, this script with its arguments.
@@ -23,6 +23,10 @@ for option in "$@"; do
         --with-fuzz) packages+=(clang libclang-rt-14-dev) ;;
         # make deb: Debian's packaging tools, and what checks the package.
         --with-deb) packages+=(build-essential dpkg-dev debhelper lintian appstream desktop-file-utils man-db) ;;
+        # make windows: MinGW-w64, Debian's source of Qt (dpkg-dev unpacks it), Ninja, NSIS and
+        # zip; Wine for windows-test.
+        --with-windows) packages+=(g++-mingw-w64-x86-64-posix mingw-w64-tools
+            binutils-mingw-w64-x86-64 dpkg-dev ninja-build nsis zip wine wine64 x11-utils) ;;
         *) echo "Unknown option: $option" >&2 && exit 2 ;;
     esac
 done

@@ -3,13 +3,23 @@
 #
 #   scripts/wine-prefix.sh PREFIX       (an existing PREFIX is removed first)
 #   scripts/wine-prefix.sh --stop PREFIX
+#   scripts/wine-prefix.sh --restart PREFIX
 #
 # The wineserver is started with its standard streams detached, so that no program waits on
-# them (ctest would hang); --stop ends it and every program of the prefix. Debian's Wine has no
+# them (ctest would hang); --stop ends it and every program of the prefix; --restart starts a
+# server that ends by itself once the prefix's last program ended (`wineserver -w` waits for
+# that). Debian's Wine has no
 # Tahoma, the font of Windows' dialogs: it and "MS Shell Dlg" are mapped to Liberation Sans.
 set -euo pipefail
 if [ "${1:-}" = --stop ]; then
     WINEPREFIX=$2 /usr/lib/wine/wineserver64 -k 2>/dev/null || true
+    exit 0
+fi
+if [ "${1:-}" = --restart ]; then
+    export WINEPREFIX=$2
+    /usr/lib/wine/wineserver64 -k 2>/dev/null || true
+    timeout 30 /usr/lib/wine/wineserver64 -w 2>/dev/null || true
+    setsid /usr/lib/wine/wineserver64 </dev/null >/dev/null 2>&1 &
     exit 0
 fi
 prefix=$1

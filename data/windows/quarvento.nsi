@@ -3,9 +3,10 @@
 ; files.nsh and unfiles.nsh in LISTS list the files of the folder the zip holds, so that the
 ; uninstaller removes exactly what was installed. /S installs and uninstalls silently.
 Unicode true
+; A 64-bit installer, as the program is: it runs where the program can.
+Target amd64-unicode
 SetCompressor /SOLID lzma
 !include MUI2.nsh
-!include x64.nsh
 !include LogicLib.nsh
 
 !define APP "Quarvento"
@@ -37,10 +38,6 @@ VIAddVersionKey /LANG=1040 "LegalCopyright" "${APP}"
 !insertmacro MUI_LANGUAGE "Italian"
 
 Function .onInit
-    ${IfNot} ${RunningX64}
-        MessageBox MB_ICONSTOP "${APP} richiede Windows a 64 bit." /SD IDOK
-        Abort
-    ${EndIf}
     SetRegView 64
     SetShellVarContext all
 FunctionEnd
