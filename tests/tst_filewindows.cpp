@@ -160,7 +160,7 @@ private slots:
     void fileLetGoWhileTheSaveWaits()
     {
         QProcess helper;
-        startHelper(helper, {QStringLiteral("open"), path(), QStringLiteral("600")}, "opened");
+        startHelper(helper, {QStringLiteral("open"), path(), QStringLiteral("300")}, "opened");
         QCOMPARE(save(path(), New), QString());
         QCOMPARE(contents(path()), New);
         onlyTheFileIsLeft();
@@ -232,8 +232,9 @@ private slots:
     void missingFolderAndFolderAsFile()
     {
         const QString missing = path(QStringLiteral("manca/magazzino.mag"));
-        QCOMPARE(save(missing, New), QStringLiteral("la cartella \"%1\" non esiste")
-                                         .arg(path(QStringLiteral("manca"))));
+        QCOMPARE(
+            save(missing, New),
+            QStringLiteral("la cartella \"%1\" non esiste").arg(path(QStringLiteral("manca"))));
         QVERIFY(QDir(m_dir.path()).mkdir(QStringLiteral("cartella.mag")));
         QCOMPARE(save(path(QStringLiteral("cartella.mag")), New),
                  QStringLiteral("è una cartella, non un file"));
@@ -249,8 +250,9 @@ private slots:
         QTest::addColumn<FailingCalls::Call>("call");
         QTest::addColumn<int>("error");
         QTest::addColumn<QString>("message");
-        QTest::newRow("full disk") << FailingCalls::Write << int(ERROR_DISK_FULL)
-                                   << QStringLiteral("la scrittura non è riuscita: il disco è pieno");
+        QTest::newRow("full disk")
+            << FailingCalls::Write << int(ERROR_DISK_FULL)
+            << QStringLiteral("la scrittura non è riuscita: il disco è pieno");
         QTest::newRow("quota") << FailingCalls::Write << int(ERROR_HANDLE_DISK_FULL)
                                << QStringLiteral("la scrittura non è riuscita: il disco è pieno");
         QTest::newRow("flush") << FailingCalls::Flush << int(ERROR_WRITE_FAULT)

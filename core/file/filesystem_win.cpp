@@ -233,8 +233,7 @@ FileRead readRegularFile(const QString& path)
         if (filled == bytes.size())
             bytes.resize(filled + 65536); // the file grew meanwhile
         DWORD n = 0;
-        if (!::ReadFile(file, bytes.data() + filled, DWORD(bytes.size() - filled), &n,
-                        nullptr)) {
+        if (!::ReadFile(file, bytes.data() + filled, DWORD(bytes.size() - filled), &n, nullptr)) {
             read.error = QStringLiteral("il file non si può leggere: %1")
                              .arg(systemReason(int(::GetLastError())));
             ::CloseHandle(file);
@@ -338,8 +337,7 @@ bool FileReplacement::begin(int lockWaitMs)
                 const QByteArray info = lockInfo();
                 DWORD written = 0;
                 ::SetEndOfFile(file);
-                if (!::WriteFile(file, info.constData(), DWORD(info.size()), &written,
-                                 nullptr)) {
+                if (!::WriteFile(file, info.constData(), DWORD(info.size()), &written, nullptr)) {
                     // Only a waiting program reads it, to name the holder.
                 }
                 return true;
@@ -387,8 +385,8 @@ bool FileReplacement::open(const FileRead& old)
     DWORD error = ERROR_SUCCESS;
     for (int attempt = 0; attempt < 100 && !m_file; ++attempt) {
         const QString name = temporaryName();
-        const HANDLE file = ::CreateFileW(wide(name).c_str(), GENERIC_WRITE, 0, nullptr,
-                                          CREATE_NEW, attributes, nullptr);
+        const HANDLE file = ::CreateFileW(wide(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                          attributes, nullptr);
         if (file != INVALID_HANDLE_VALUE) {
             m_file = file;
             m_temporary = name;

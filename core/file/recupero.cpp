@@ -35,7 +35,8 @@ QString bloccoDi(const QString& file)
 }
 
 #ifdef _WIN32
-// ---- Windows: the same calls with the system's own ------------------------------------------------
+// ---- Windows: the same calls with the system's own
+// ------------------------------------------------
 std::wstring nativo(const QString& file)
 {
     return QDir::toNativeSeparators(file).toStdWString();
@@ -119,10 +120,10 @@ BloccoFile& BloccoFile::operator=(BloccoFile&& altro) noexcept
 bool BloccoFile::prendi(const QString& file, bool nuovo)
 {
     lascia();
-    const HANDLE h = ::CreateFileW(nativo(file).c_str(), GENERIC_READ | GENERIC_WRITE,
-                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                   nullptr, nuovo ? CREATE_NEW : OPEN_ALWAYS,
-                                   FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE h =
+        ::CreateFileW(nativo(file).c_str(), GENERIC_READ | GENERIC_WRITE,
+                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                      nuovo ? CREATE_NEW : OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
         const DWORD errore = ::GetLastError();
         errno = errore == ERROR_FILE_EXISTS || errore == ERROR_ALREADY_EXISTS ? EEXIST

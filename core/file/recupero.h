@@ -37,9 +37,15 @@ public:
     // or when the file cannot be opened (errno says why).
     bool prendi(const QString& file, bool nuovo = false);
 #ifdef _WIN32
-    bool preso() const { return m_fd != nullptr; }
+    bool preso() const
+    {
+        return m_fd != nullptr;
+    }
 #else
-    bool preso() const { return m_fd >= 0; }
+    bool preso() const
+    {
+        return m_fd >= 0;
+    }
 #endif
     void lascia();
 

@@ -72,7 +72,9 @@ int main(int argc, char** argv)
         }
         return 0;
     }
-    std::fprintf(stderr, "usage: %s hold <file> | open <file> [<ms>] | recovery <file> | write <file> "
-                 "<section> <count>\n", argv[0]);
+    std::fprintf(stderr,
+                 "usage: %s hold <file> | open <file> [<ms>] | recovery <file> | write <file> "
+                 "<section> <count>\n",
+                 argv[0]);
     return 2;
 }
