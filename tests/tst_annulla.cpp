@@ -170,8 +170,11 @@ void act(Programma& p, const QString& action)
     } else if (w[0] == u"azzera") {
         p.action("Azzera1")->trigger();
     } else if (w[0].startsWith(u"imposta")) {
-        const bool ok = w[0] == u"imposta-ok";
-        p.whenModal([ok](QDialog* d) {
+        const bool ok = w[0] != u"imposta-esci";
+        const bool qta = w[0] == u"imposta-qta";
+        p.whenModal([ok, qta](QDialog* d) {
+            if (qta)
+                d->findChild<StringGrid*>(QStringLiteral("StGr2"))->setCell(5, 1, "99");
             QTest::mouseClick(d->findChild<QAbstractButton*>(ok ? QStringLiteral("BtOk")
                                                                 : QStringLiteral("BtEsci")),
                               Qt::LeftButton);
@@ -294,12 +297,15 @@ void TestAnnulla::eachStepUndoneAndRedone_data()
     QTest::newRow("Azzera after a walk") << "ricerca"
                                          << "azzera"
                                          << "azzeramento";
-    QTest::newRow("Imposta Magazzino, OK") << ""
+    // After a reset the dialog shows its own table; on the loaded warehouse, its records.
+    QTest::newRow("Imposta Magazzino, OK") << "azzera"
                                            << "imposta-ok"
                                            << "impostazione magazzino";
-    QTest::newRow("Imposta Magazzino, Esci: the reset alone") << ""
+    QTest::newRow("Imposta Magazzino, Esci: the reset alone") << "carrello 8 8;azzera"
                                                               << "imposta-esci"
                                                               << "impostazione magazzino";
+    QTest::newRow("Imposta Magazzino on the loaded warehouse, a quantity edited")
+        << "" << "imposta-qta" << "impostazione magazzino";
     QTest::newRow("pick list composed anew") << ""
                                              << "lista"
                                              << "lista di carico";

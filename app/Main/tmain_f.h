@@ -141,6 +141,17 @@ private:
     void setupPopupMenu();
     void setupConnections();
     bool ricercaPronta() const;
+    // "&Imposta Magazzino" on a warehouse that came from elsewhere (a load, a recovery, an undo):
+    // the dialog shows its records; "&OK" copies the table back, and anything else leaves the
+    // warehouse as it was.
+    void impostaLocazioni();
+    // After the setup dialog changed the records: the pick list keeps the articles some record
+    // bears, and the red label names the entries taken off.
+    void togliVociSenzaLocazione();
+    // The map shows the model's warehouse alone (a load, a recovery, the setup of a loaded
+    // warehouse): every cell but the numbered headers emptied, then the records and the markers
+    // drawn, each marker covering what the warehouse puts beneath it.
+    void mostraSoloMagazzino();
 
     enum class Marcatore { Carrello, Uscita };
     // Whether the marker other than marcatore is placed, and on (col, riga).
