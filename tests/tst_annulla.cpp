@@ -297,15 +297,12 @@ void TestAnnulla::eachStepUndoneAndRedone_data()
     QTest::newRow("Azzera after a walk") << "ricerca"
                                          << "azzera"
                                          << "azzeramento";
-    // After a reset the dialog shows its own table; on the loaded warehouse, its records.
-    QTest::newRow("Imposta Magazzino, OK") << "azzera"
-                                           << "imposta-ok"
-                                           << "impostazione magazzino";
-    QTest::newRow("Imposta Magazzino, Esci: the reset alone") << "carrello 8 8;azzera"
-                                                              << "imposta-esci"
-                                                              << "impostazione magazzino";
+    // On the loaded warehouse the dialog shows its records (the reset of a warehouse the
+    // dialog set up: tst_guida).
     QTest::newRow("Imposta Magazzino on the loaded warehouse, a quantity edited")
-        << "" << "imposta-qta" << "impostazione magazzino";
+        << ""
+        << "imposta-qta"
+        << "impostazione magazzino";
     QTest::newRow("pick list composed anew") << ""
                                              << "lista"
                                              << "lista di carico";

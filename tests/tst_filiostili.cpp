@@ -196,9 +196,8 @@ void TestFiliOstili::hostileFile_data()
         << cella("Riga1", "-1") << fuori << filo << 1 << Ricerca::Disabilitata << nessuno;
     QTest::newRow("location column -1: not on the map, and no walk reaches it")
         << cella("Col1", "-1") << nessuno << filo << 1 << Ricerca::FuoriPianta << nessunPassaggio;
-    QTest::newRow("location row 0, the header row")
-        << cella("Riga1", "0") << fuoriDal(0, 5) << filo << 1 << Ricerca::FuoriPianta
-        << nessunPassaggio;
+    QTest::newRow("location row 0, the header row") << cella("Riga1", "0") << fuoriDal(0, 5) << filo
+                                                    << 1 << Ricerca::FuoriPianta << nessunPassaggio;
     QTest::newRow("location column 0, the header column")
         << cella("Col1", "0") << nessuno << filo << 1 << Ricerca::FuoriPianta << nessunPassaggio;
     QTest::newRow("location row 21, past the map")
@@ -207,12 +206,10 @@ void TestFiliOstili::hostileFile_data()
     QTest::newRow("location column 21, past the map")
         << cella("Col1", "21") << fuoriDal(3, 21) << filo << 1 << Ricerca::FuoriPianta
         << nessunPassaggio;
-    QTest::newRow("location row 32767")
-        << cella("Riga1", "32767") << fuoriDal(32767, 5) << filo << 1 << Ricerca::FuoriPianta
-        << nessunPassaggio;
-    QTest::newRow("location column 32767")
-        << cella("Col1", "32767") << fuoriDal(3, 32767) << filo << 1 << Ricerca::FuoriPianta
-        << nessunPassaggio;
+    QTest::newRow("location row 32767") << cella("Riga1", "32767") << fuoriDal(32767, 5) << filo
+                                        << 1 << Ricerca::FuoriPianta << nessunPassaggio;
+    QTest::newRow("location column 32767") << cella("Col1", "32767") << fuoriDal(3, 32767) << filo
+                                           << 1 << Ricerca::FuoriPianta << nessunPassaggio;
 
     // Rows and columns of the markers.
     QTest::newRow("exit row -1 is refused by the map")
@@ -221,15 +218,13 @@ void TestFiliOstili::hostileFile_data()
         << cella("ColCarrello", "-1") << nessuno << filo << 1 << Ricerca::Disabilitata << nessuno;
     QTest::newRow("exit column 0 leaves it not placed")
         << cella("ColUscita", "0") << nessuno << filo << 1 << Ricerca::Disabilitata << nessuno;
-    QTest::newRow("trolley row 0, the header row")
-        << cella("RigaCarrello", "0") << nessuno << filo << 1 << Ricerca::FuoriPianta
-        << nessunPassaggio;
+    QTest::newRow("trolley row 0, the header row") << cella("RigaCarrello", "0") << nessuno << filo
+                                                   << 1 << Ricerca::FuoriPianta << nessunPassaggio;
     QTest::newRow("exit column 21, past the map")
         << cella("ColUscita", "21") << nessuno << filo << 1 << Ricerca::FuoriPianta
         << QStringLiteral("l'uscita (riga 9, colonna 21, fuori dalla pianta)");
-    QTest::newRow("exit row 32767")
-        << cella("RigaUscita", "32767") << nessuno << filo << 1 << Ricerca::FuoriPianta
-        << nessunPassaggio;
+    QTest::newRow("exit row 32767") << cella("RigaUscita", "32767") << nessuno << filo << 1
+                                    << Ricerca::FuoriPianta << nessunPassaggio;
 
     // The pick list.
     QTest::newRow("pick list naming no record")
@@ -309,9 +304,8 @@ void TestFiliOstili::hostileFile()
         QCOMPARE(p.dialogs.messages.size(), 1);
         QVERIFY2(p.dialogs.messages.first().text.contains(parola),
                  qPrintable(p.dialogs.messages.first().text));
-        QCOMPARE(p.dialogs.messages.first().type, ricerca == Ricerca::FuoriPianta
-                                                      ? MessageType::Warning
-                                                      : MessageType::Error);
+        QCOMPARE(p.dialogs.messages.first().type,
+                 ricerca == Ricerca::FuoriPianta ? MessageType::Warning : MessageType::Error);
     }
     QVERIFY(cerca->isEnabled());
     QVERIFY(p.button("Chiudi")->isEnabled());

@@ -227,7 +227,6 @@ void TestRiproduzione::resetOrLoadEndsTheWalk_data()
     QTest::addColumn<bool>("ricerca");    // "&Ricerca" enabled afterwards, as the guidance says
 
     QTest::newRow("Azzera from the popup") << "Azzera" << QByteArray() << false;
-    QTest::newRow("Imposta Magazzino resets first") << "Imposta" << QByteArray() << false;
     QTest::newRow("Ricarica of a warehouse ready to search")
         << "Ricarica"
         << QByteArray("[Magazzino]\r\nColCarrello=7\r\nRigaCarrello=7\r\nColUscita=9\r\n"

@@ -243,8 +243,9 @@ bool TImposta_F::altreLocazioni() const
     for (int i = 1; i <= m.numLocazioni(); ++i) {
         const TLocazione& l = *m.Locazioni[i];
         vuote = vuote && l == TLocazione{};
-        copiate = copiate && l == (std::size_t(i) <= m_copiate.size() ? m_copiate[std::size_t(i - 1)]
-                                                                     : TLocazione{});
+        copiate =
+            copiate && l == (std::size_t(i) <= m_copiate.size() ? m_copiate[std::size_t(i - 1)]
+                                                                : TLocazione{});
     }
     return !vuote && !copiate;
 }

@@ -85,8 +85,8 @@ private:
     void dimensionaTabella(int righe); // data rows 1..righe, numbered; "Altre righe" follows
 
     std::unique_ptr<Ui::TImposta_F> ui;
-    std::vector<TLocazione> m_copiate;    // the records as "&OK" last left them
-    std::vector<QStringList> m_tabella;   // the table's own rows, while it shows the records
+    std::vector<TLocazione> m_copiate;  // the records as "&OK" last left them
+    std::vector<QStringList> m_tabella; // the table's own rows, while it shows the records
 };
 
 extern TImposta_F* Imposta_F;

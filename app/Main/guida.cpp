@@ -4,10 +4,10 @@
 
 #include "ui_Main_F.h"
 
+#include "app/Comune/captionlabel.h"
 #include "app/Imposta/timposta_f.h"
 #include "app/Lista/tlista_f.h"
 #include "app/Main/documento.h"
-#include "app/Comune/captionlabel.h"
 #include "core/model/listaprelievo.h"
 #include "core/model/modello.h"
 #include "core/model/scaffali.h"

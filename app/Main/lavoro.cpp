@@ -97,8 +97,8 @@ void carrelloAlPosto(StatoMagazzino& s)
     if (QPoint(s.ColCarrello, s.RigaCarrello) == s.carrelloPosto)
         return;
     if (s.ColCarrello > 0) {
-        const bool uscitaSotto = s.ColUscita > 0 && s.ColUscita == s.ColCarrello &&
-                              s.RigaUscita == s.RigaCarrello;
+        const bool uscitaSotto =
+            s.ColUscita > 0 && s.ColUscita == s.ColCarrello && s.RigaUscita == s.RigaCarrello;
         scriviNelloStato(s, s.ColCarrello, s.RigaCarrello,
                          uscitaSotto ? TestoUscita : s.TestoSotto.text());
         if (uscitaSotto)

@@ -3,8 +3,8 @@
 
 #include "ui_Main_F.h"
 
-#include "app/Main/testimappa.h"
 #include "app/Comune/stringgrid.h"
+#include "app/Main/testimappa.h"
 #include "core/model/modello.h"
 #include "core/text/conversion.h"
 #include "core/text/shortstring.h"
@@ -63,8 +63,8 @@ void TMain_F::mostraSoloMagazzino()
         g->setCell(0, r, intToStr(r));
 
     Modello& m = modello();
-    m.TestoSotto = m.ColCarrello > 0 ? testoSottoMarcatori(m, m.ColCarrello, m.RigaCarrello)
-                                     : ShortString();
+    m.TestoSotto =
+        m.ColCarrello > 0 ? testoSottoMarcatori(m, m.ColCarrello, m.RigaCarrello) : ShortString();
     m.TestoSottoUscita =
         m.ColUscita > 0 ? testoSottoMarcatori(m, m.ColUscita, m.RigaUscita) : ShortString();
     RicaricaGriglia();

@@ -54,7 +54,7 @@ void salvaMagazzino(const Modello& m, const QStringList& listaPrelievo, ProfileF
 // characters loads what it can ("#" a rack, anything else free, characters past the floor's
 // width dropped), and so does a key for a row beyond the floor (nothing of it fits); a note
 // naming such keys is appended to *avvisi, and so is one naming the locations drawn on the map
-// (Col above 0) whose cell lies off the floor: they load as they are. However the load ends, no rack is left where a
-// location is drawn or a marker stands (see senzaScaffaliOccupati).
+// (Col above 0) whose cell lies off the floor: they load as they are. However the load ends, no
+// rack is left where a location is drawn or a marker stands (see senzaScaffaliOccupati).
 void caricaMagazzino(const ProfileFile& file, Modello& m, std::vector<VoceLista>& lista,
                      QStringList* avvisi = nullptr);

@@ -106,11 +106,11 @@ QString messaggioIrraggiungibili(const Modello& m, const QList<qint16>& luoghi, 
         return u'(' + testo + u')';
     };
     // On an open floor only a cell off the floor is walled off.
-    QString testo = (m.pianta.haScaffali()
-                         ? QStringLiteral("Dal carrello %1 nessun passaggio tra gli scaffali "
-                                          "porta a:")
-                         : QStringLiteral("Dal carrello %1 nessun passaggio porta a:"))
-                        .arg(cella(m.ColCarrello, m.RigaCarrello));
+    QString testo =
+        (m.pianta.haScaffali() ? QStringLiteral("Dal carrello %1 nessun passaggio tra gli scaffali "
+                                                "porta a:")
+                               : QStringLiteral("Dal carrello %1 nessun passaggio porta a:"))
+            .arg(cella(m.ColCarrello, m.RigaCarrello));
     for (const qint16 luogo : luoghi) {
         const TLocazione& l = *m.Locazioni[luogo];
         testo += QStringLiteral("\r\n- ") + l.Articolo.text() + QStringLiteral(", partita ") +
