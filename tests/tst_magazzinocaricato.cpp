@@ -203,8 +203,7 @@ void TestMagazzinoCaricato::aLoadShowsItsWarehouseAlone()
     load(p, a);
     load(p, b);
     QCOMPARE(p.dialogs.texts(), QStringList());
-    QCOMPARE(testiMappa(p),
-             (QStringList{"2,1: Dado,pta 2 9 Kg.", "5,5: Carrello", "6,6: Uscita"}));
+    QCOMPARE(testiMappa(p), (QStringList{"2,1: Dado,pta 2 9 Kg.", "5,5: Carrello", "6,6: Uscita"}));
     QCOMPARE(p.m().TestoSotto.text(), QStringLiteral("Vite,pta 1 4 Kg."));
     QVERIFY(p.m().pianta.scaffale(4, 3)); // where A's "Art 3" stood
     for (int i = 3; i <= p.m().numLocazioni(); ++i)
@@ -232,12 +231,18 @@ void TestMagazzinoCaricato::setupRefusesACellOffTheFloor_data()
                               "magazzino, che ha 20 righe e 20 colonne.")
             .arg(QString::fromLatin1(cella));
     };
-    QTest::newRow("beyond both edges") << "25" << "25" << fuori("riga 25, colonna 25");
-    QTest::newRow("past the last column") << "3" << "21" << fuori("riga 3, colonna 21");
-    QTest::newRow("the header row") << "0" << "4" << fuori("riga 0, colonna 4");
-    QTest::newRow("a negative row") << "-2" << "4" << fuori("riga -2, colonna 4");
-    QTest::newRow("column 0 is no cell of the map") << "25" << "0" << QString();
-    QTest::newRow("the floor's last cell") << "20" << "20" << QString();
+    QTest::newRow("beyond both edges") << "25"
+                                       << "25" << fuori("riga 25, colonna 25");
+    QTest::newRow("past the last column") << "3"
+                                          << "21" << fuori("riga 3, colonna 21");
+    QTest::newRow("the header row") << "0"
+                                    << "4" << fuori("riga 0, colonna 4");
+    QTest::newRow("a negative row") << "-2"
+                                    << "4" << fuori("riga -2, colonna 4");
+    QTest::newRow("column 0 is no cell of the map") << "25"
+                                                    << "0" << QString();
+    QTest::newRow("the floor's last cell") << "20"
+                                           << "20" << QString();
 }
 
 void TestMagazzinoCaricato::setupRefusesACellOffTheFloor()
