@@ -7,7 +7,6 @@
 #include "app/Comune/captionlabel.h"
 #include "app/Imposta/timposta_f.h"
 #include "app/Lista/tlista_f.h"
-#include "app/Main/documento.h"
 #include "core/model/listaprelievo.h"
 #include "core/model/modello.h"
 #include "core/model/scaffali.h"
@@ -83,15 +82,9 @@ void TMain_F::impostaLocazioni()
         copiato = Imposta_F->exec() == QDialog::Accepted;
         if (!copiato)
             return;
-        // The walk and the route were on the locations as they were: the walk ends, and the
-        // trolley stands where the user put it, as the file has it.
-        if (m_searching) {
+        // The walk and the route were on the locations as they were.
+        if (m_searching)
             magazzinoSostituito();
-            const QPoint posto = m_documento->carrelloPosto();
-            modello().ColCarrello = qint16(posto.x());
-            modello().RigaCarrello = qint16(posto.y());
-            m_documento->ripristinaCarrello(posto);
-        }
         cambiaPianta(senzaScaffaliOccupati(modello()));
         mostraSoloMagazzino();
         ui->BtListacar->setEnabled(true);

@@ -174,9 +174,11 @@ private:
     void passoRiproduzione(); // one tick of the walk
     void fineRiproduzione();
     // Ends a running walk before a command that changes the map under it (a reset, a load):
-    // the timer stops with its interval back to 1000 ms and "&Chiudi" is usable again;
+    // the timer stops with its interval back to 1000 ms, "&Chiudi" is usable again and the
+    // trolley goes back where the user put it (rimettiCarrello), as the file has it;
     // "&Ricerca" is left to the command's guidance. Does nothing while no walk runs.
     void interrompiRiproduzione();
+    void rimettiCarrello();
     // The map and the records are reset or replaced (a reset, a load): a running walk ends, and
     // a running search will neither draw nor walk the route it finds, which it measured, at
     // least in part, on the warehouse that is gone.
