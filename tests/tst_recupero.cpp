@@ -257,8 +257,8 @@ void TestRecupero::aCopyCutShortIsNotOffered()
     QByteArray whole;
     {
         FileRecupero gone(m_cartella);
-        QVERIFY(gone.scrivi(warehouse(), {QStringLiteral("Filo 1")},
-                            QStringLiteral("/x/prova.mag")));
+        QVERIFY(
+            gone.scrivi(warehouse(), {QStringLiteral("Filo 1")}, QStringLiteral("/x/prova.mag")));
         QFile f(gone.file());
         QVERIFY(f.open(QIODevice::ReadWrite));
         whole = f.readAll();

@@ -72,9 +72,10 @@ QString dettaglioRecupero(const RecuperoLasciato& r)
                            : QStringLiteral("Le modifiche al file \"%1\".").arg(r.originale());
     const QString cambiato =
         r.originaleCambiato()
-            ? QStringLiteral("\nIl file è stato cambiato dopo l'inizio di queste modifiche, forse da "
-                             "un altro programma: il primo salvataggio in quel file chiederà prima "
-                             "di sostituirlo.")
+            ? QStringLiteral(
+                  "\nIl file è stato cambiato dopo l'inizio di queste modifiche, forse da "
+                  "un altro programma: il primo salvataggio in quel file chiederà prima "
+                  "di sostituirlo.")
             : QString();
     return di + cambiato + QStringLiteral("\n\"Più tardi\" lo conserva per il prossimo avvio.");
 }
@@ -97,11 +98,11 @@ void TMain_F::setupLavoro()
     new SeguiAbilitazione(ui->Chiudi, [this] { m_cronologia->aggiornaAzioni(); });
 
     // The recovery copy follows every step, load and save.
-    m_custode = new CustodeRecupero(
-        CustodeRecupero::cartellaPredefinita(),
-        {[this] { return m_documento->modificato(); }, [this] { return m_documento->file(); },
-         [this] { return m_documento->impronta(); }},
-        this);
+    m_custode = new CustodeRecupero(CustodeRecupero::cartellaPredefinita(),
+                                    {[this] { return m_documento->modificato(); },
+                                     [this] { return m_documento->file(); },
+                                     [this] { return m_documento->impronta(); }},
+                                    this);
     connect(m_cronologia, &Cronologia::cambiata, m_custode, &CustodeRecupero::cambiato);
     connect(m_cronologia, &Cronologia::cambiata, this, &TMain_F::aggiornaTitolo);
     connect(m_custode, &CustodeRecupero::copiaNonRiuscita, this, [this](const QString& motivo) {

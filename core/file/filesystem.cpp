@@ -279,11 +279,11 @@ bool FileReplacement::begin(int lockWaitMs)
             break;
         if (deadline.hasExpired()) {
             const LockOwner owner = lockOwner(readRegularFile(lock).bytes);
-            return fail(QStringLiteral("un altro programma sta salvando lo stesso file (%1, "
-                                       "processo %2); riprovare tra poco")
-                            .arg(owner.application.isEmpty() ? QStringLiteral("?")
-                                                             : owner.application)
-                            .arg(owner.pid));
+            return fail(
+                QStringLiteral("un altro programma sta salvando lo stesso file (%1, "
+                               "processo %2); riprovare tra poco")
+                    .arg(owner.application.isEmpty() ? QStringLiteral("?") : owner.application)
+                    .arg(owner.pid));
         }
         QThread::msleep(ulong(qMin<qint64>(pause, qMax<qint64>(deadline.remainingTime(), 1))));
     }
@@ -484,8 +484,8 @@ QByteArray FileLock::content() const
     QByteArray bytes(4096, Qt::Uninitialized);
     qsizetype filled = 0;
     while (filled < bytes.size()) {
-        const ssize_t n = ::pread(m_fd, bytes.data() + filled, size_t(bytes.size() - filled),
-                                  off_t(filled));
+        const ssize_t n =
+            ::pread(m_fd, bytes.data() + filled, size_t(bytes.size() - filled), off_t(filled));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -506,8 +506,8 @@ bool FileLock::setContent(QByteArrayView bytes)
     }
     qsizetype written = 0;
     while (written < bytes.size()) {
-        const ssize_t n = ::pwrite(m_fd, bytes.data() + written, size_t(bytes.size() - written),
-                                   off_t(written));
+        const ssize_t n =
+            ::pwrite(m_fd, bytes.data() + written, size_t(bytes.size() - written), off_t(written));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {

@@ -119,9 +119,9 @@ bool FileRecupero::prepara()
             break;
         }
     }
-    m_errore = QStringLiteral("non si può creare un file nella cartella \"%1\" (%2)")
-                   .arg(m_cartella, motivo.isEmpty() ? QStringLiteral("i nomi sono tutti presi")
-                                                     : motivo);
+    m_errore =
+        QStringLiteral("non si può creare un file nella cartella \"%1\" (%2)")
+            .arg(m_cartella, motivo.isEmpty() ? QStringLiteral("i nomi sono tutti presi") : motivo);
     return false;
 }
 
@@ -182,8 +182,8 @@ std::vector<RecuperoLasciato> RecuperoLasciato::cerca(const QString& cartella)
         const QString blocco = info.absoluteFilePath();
         const QString recupero = blocco.chopped(EstensioneBlocco.size()) + EstensioneRecupero;
         FileLock b;
-        if (!pathExists(recupero) && b.take(blocco, FileLock::Create::Never) ==
-                                         FileLock::Result::Taken)
+        if (!pathExists(recupero) &&
+            b.take(blocco, FileLock::Create::Never) == FileLock::Result::Taken)
             b.release(true);
     }
     // The locks of saves killed while they wrote a copy (of any program: a running one's save

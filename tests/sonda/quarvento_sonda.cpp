@@ -24,9 +24,9 @@
 #include <QSocketNotifier>
 #include <QWindow>
 #include <cstdio>
-#include <utility>
 #include <memory>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
