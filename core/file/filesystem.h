@@ -6,7 +6,8 @@
 
 #include <sys/types.h>
 
-// Reading and replacing a file on a POSIX file system, so that no failure can cut or empty it.
+// Reading and replacing a file on a POSIX file system, so that no failure can cut or empty it;
+// the locks the system keeps on files; names in a folder.
 
 // The system calls that put a new file in place, behind a seam: the program uses the real ones,
 // a test installs its own to make a write fail at a given byte, the flush or the rename. Each
