@@ -3,8 +3,8 @@
 // files and failing writes.
 #include "core/file/filesystem.h"
 #include "core/file/profilo.h"
-#include "core/file/recupero.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -198,25 +198,39 @@ private slots:
         onlyTheFileIsLeft();
     }
 
-    // The recovery copy's lock: held by one program, refused to another, free once the first
-    // is killed.
-    void recoveryLockAcrossProcesses()
+    // The system's lock on a file (the recovery copy's, a save's): held by one program,
+    // refused to another, free at once when the first is killed; its content readable to all.
+    void systemLockAcrossProcesses()
     {
-        const QString lock = path(QStringLiteral("magazzino-1-0.attivo"));
+        const QString lock = path(QStringLiteral("magazzino.mag.lock"));
         QProcess helper;
         startHelper(helper, {QStringLiteral("recovery"), lock}, "locked");
-        BloccoFile mine;
-        QVERIFY(!mine.prendi(lock));
+        FileLock mine;
+        QCOMPARE(mine.take(lock), FileLock::Result::Held);
+        QVERIFY(!mine.held());
         helper.kill();
         QVERIFY(helper.waitForFinished(20000));
-        QVERIFY(mine.prendi(lock));
-        // Within one process too, a second handle is refused.
-        BloccoFile again;
-        QVERIFY(!again.prendi(lock));
-        mine.lascia();
-        QVERIFY(again.prendi(lock));
-        again.lascia();
-        QVERIFY(QFile::remove(lock));
+        QCOMPARE(mine.take(lock, FileLock::Create::Never), FileLock::Result::Taken);
+        QVERIFY(mine.setContent(lockOwnerContent()));
+        QCOMPARE(lockOwner(readRegularFile(lock).bytes).pid,
+                 qint64(QCoreApplication::applicationPid()));
+        QVERIFY(processAlive(QCoreApplication::applicationPid()));
+        QVERIFY(!processAlive(helper.processId()));
+        // Within one process too, a second handle is refused, and an abandoned lock is not
+        // taken for one while it is held.
+        FileLock again;
+        QCOMPARE(again.take(lock), FileLock::Result::Held);
+        QVERIFY(!removeAbandonedLock(lock));
+        // Removed on release while still held: nobody takes over a file on its way out.
+        mine.release(true);
+        QVERIFY(!pathExists(lock));
+        QCOMPARE(again.take(lock, FileLock::Create::Never), FileLock::Result::Missing);
+        QCOMPARE(again.take(lock, FileLock::Create::OnlyNew), FileLock::Result::Taken);
+        QCOMPARE(mine.take(lock, FileLock::Create::OnlyNew), FileLock::Result::Exists);
+        again.release();
+        // Left behind empty by a program that is gone: removed.
+        QVERIFY(removeAbandonedLock(lock));
+        QVERIFY(!pathExists(lock));
     }
 
     void readOnlyFile()

@@ -13,7 +13,7 @@
 
 void TMain_F::Salva1Click()
 {
-    if (!fileDaSalvare())
+    if (!fileDaSalvare() || !sostituzioneConsentita(SaveDialog1.fileName))
         return;
     ProfileFile file(SaveDialog1.fileName);
     if (file.readable()) {
@@ -74,7 +74,7 @@ void TMain_F::mostraMagazzino(
         throw;
     }
 
-    RicaricaGriglia();
+    mostraSoloMagazzino(); // nothing of the warehouse before stays on the map
     modello().StatoGuida = 4;
     StatoAvvio();
     avvisa();

@@ -14,6 +14,7 @@
 #include "app/Main/custoderecupero.h"
 #include "app/Main/documento.h"
 #include "app/Main/menurecenti.h"
+#include "app/Main/testimappa.h"
 #include "core/file/magazzino.h"
 #include "core/file/profilo.h"
 #include "core/file/recupero.h"
@@ -59,6 +60,58 @@ quint64 chiaveCella(int col, int riga)
     return (quint64(quint32(col)) << 32) | quint32(riga);
 }
 
+// The text of cell (col, riga) in the map of s.
+QString testoNelloStato(const StatoMagazzino& s, int col, int riga)
+{
+    for (const TestoCella& c : s.celle) {
+        if (c.col == col && c.riga == riga)
+            return c.testo;
+    }
+    return {};
+}
+
+// Writes text into cell (col, riga) of the map of s, keeping the cells in (riga, col) order and
+// only the cells that hold a text.
+void scriviNelloStato(StatoMagazzino& s, int col, int riga, const QString& testo)
+{
+    const auto dopo = [](const TestoCella& c, std::pair<int, int> cella) {
+        return std::pair(c.riga, c.col) < cella;
+    };
+    const auto it = std::lower_bound(s.celle.begin(), s.celle.end(), std::pair(riga, col), dopo);
+    const bool presente = it != s.celle.end() && it->col == col && it->riga == riga;
+    if (testo.isEmpty()) {
+        if (presente)
+            s.celle.erase(it);
+    } else if (presente) {
+        it->testo = testo;
+    } else {
+        s.celle.insert(it, {col, riga, testo});
+    }
+}
+
+// A state taken while a walk moves the trolley holds the trolley where the user put it, as the
+// file does: the walked cell gets back what it showed, the user's cell shows the trolley again.
+// Put back, it is a warehouse with no walk, ready for the next search from that cell.
+void carrelloAlPosto(StatoMagazzino& s)
+{
+    if (QPoint(s.ColCarrello, s.RigaCarrello) == s.carrelloPosto)
+        return;
+    if (s.ColCarrello > 0) {
+        const bool uscitaSotto =
+            s.ColUscita > 0 && s.ColUscita == s.ColCarrello && s.RigaUscita == s.RigaCarrello;
+        scriviNelloStato(s, s.ColCarrello, s.RigaCarrello,
+                         uscitaSotto ? TestoUscita : s.TestoSotto.text());
+        if (uscitaSotto)
+            s.TestoSotto = s.TestoSottoUscita;
+    }
+    s.ColCarrello = qint16(s.carrelloPosto.x());
+    s.RigaCarrello = qint16(s.carrelloPosto.y());
+    if (s.ColCarrello > 0) {
+        s.TestoSotto = testoNelloStato(s, s.ColCarrello, s.RigaCarrello);
+        scriviNelloStato(s, s.ColCarrello, s.RigaCarrello, TestoCarrello);
+    }
+}
+
 QString domandaRecupero(const RecuperoLasciato& r)
 {
     return QStringLiteral("Recuperare il magazzino non salvato del %1?")
@@ -70,7 +123,14 @@ QString dettaglioRecupero(const RecuperoLasciato& r)
     const QString di = r.originale().isEmpty()
                            ? QStringLiteral("Un magazzino non ancora salvato in un file.")
                            : QStringLiteral("Le modifiche al file \"%1\".").arg(r.originale());
-    return di + QStringLiteral("\n\"Più tardi\" lo conserva per il prossimo avvio.");
+    const QString cambiato =
+        r.originaleCambiato()
+            ? QStringLiteral(
+                  "\nIl file è stato cambiato dopo l'inizio di queste modifiche, forse da "
+                  "un altro programma: il primo salvataggio in quel file chiederà prima "
+                  "di sostituirlo.")
+            : QString();
+    return di + cambiato + QStringLiteral("\n\"Più tardi\" lo conserva per il prossimo avvio.");
 }
 
 } // namespace
@@ -91,10 +151,11 @@ void TMain_F::setupLavoro()
     new SeguiAbilitazione(ui->Chiudi, [this] { m_cronologia->aggiornaAzioni(); });
 
     // The recovery copy follows every step, load and save.
-    m_custode = new CustodeRecupero(
-        CustodeRecupero::cartellaPredefinita(),
-        {[this] { return m_documento->modificato(); }, [this] { return m_documento->file(); }},
-        this);
+    m_custode = new CustodeRecupero(CustodeRecupero::cartellaPredefinita(),
+                                    {[this] { return m_documento->modificato(); },
+                                     [this] { return m_documento->file(); },
+                                     [this] { return m_documento->impronta(); }},
+                                    this);
     connect(m_cronologia, &Cronologia::cambiata, m_custode, &CustodeRecupero::cambiato);
     connect(m_cronologia, &Cronologia::cambiata, this, &TMain_F::aggiornaTitolo);
     connect(m_custode, &CustodeRecupero::copiaNonRiuscita, this, [this](const QString& motivo) {
@@ -140,7 +201,11 @@ StatoMagazzino TMain_F::statoAttuale() const
     });
     s.suggerimento = ui->StGr->toolTip();
     s.listaCarico = ui->BtListacar->isEnabled();
-    s.ricerca = ui->Ricerca->isEnabled();
+    // While a search or its walk runs, "&Ricerca" waits for its end; undone or redone, the state
+    // has no search running, and the guidance says whether one can start.
+    s.ricerca = m_searching ? ricercaPronta() : ui->Ricerca->isEnabled();
+    if (m_searching)
+        carrelloAlPosto(s);
     return s;
 }
 
@@ -249,6 +314,8 @@ void TMain_F::recuperaMagazzino(RecuperoLasciato& recupero)
         }
     }
     m_documento->fissa(originale);
+    if (recupero.originaleCambiato())
+        m_documento->fissaRecuperato(recupero.impronta());
 
     // Then the changes, onto empty records: a record the copy does not name is empty.
     for (int i = 1; i <= m.numLocazioni(); ++i)

@@ -9,6 +9,7 @@
 #include <QRandomGenerator>
 #include <QThread>
 #include <string>
+#include <utility>
 
 #include <windows.h>
 
@@ -28,8 +29,6 @@ std::wstring wide(const QString& path)
 // tries again meanwhile.
 constexpr int SharingWaitMs = 2000;
 constexpr int SharingRetryMs = 100;
-// How often a save waiting for another save's lock looks again.
-constexpr int LockRetryMs = 50;
 
 bool isSharingError(DWORD error)
 {
@@ -70,45 +69,6 @@ QString replaceError(const QString& target, DWORD error)
     return QStringLiteral(
         "il file è aperto in un altro programma, che non ne permette la sostituzione: chiudere "
         "il file in quel programma e salvare di nuovo");
-}
-
-// What the lock file of a save holds: the process and the program that locked it.
-QByteArray lockInfo()
-{
-    return QByteArray::number(QCoreApplication::applicationPid()) + '\n' +
-           QCoreApplication::applicationName().toUtf8() + '\n';
-}
-
-// The byte range locked: far beyond the text, so that a program waiting can read who holds it.
-constexpr DWORD LockOffsetHigh = 1;
-
-bool lockRange(HANDLE file)
-{
-    OVERLAPPED where = {};
-    where.OffsetHigh = LockOffsetHigh;
-    return ::LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
-                        &where) != 0;
-}
-
-// Whether the file of handle has been marked for deletion by the program that held it last:
-// its name is going, and a lock on it guards nothing.
-bool deletePending(HANDLE file)
-{
-    FILE_STANDARD_INFO info = {};
-    return ::GetFileInformationByHandleEx(file, FileStandardInfo, &info, sizeof info) &&
-           info.DeletePending;
-}
-
-// Deletes the file of handle while it is still locked, then closes it.
-void deleteAndClose(HANDLE file)
-{
-    FILE_DISPOSITION_INFO disposition = {};
-    disposition.DeleteFile = TRUE;
-    if (!::SetFileInformationByHandle(file, FileDispositionInfo, &disposition,
-                                      sizeof disposition)) {
-        // The lock file then stays, empty of any lock: the next save takes it over.
-    }
-    ::CloseHandle(file);
 }
 
 } // namespace
@@ -251,24 +211,11 @@ FileRead readRegularFile(const QString& path)
     return read;
 }
 
-QString replacementTarget(const QString& path)
-{
-    QFileInfo info(path);
-    for (int depth = 0; depth < 40 && info.isSymLink(); ++depth)
-        info.setFile(info.symLinkTarget());
-    return info.isSymLink() ? path : info.filePath();
-}
-
 FileReplacement::FileReplacement(const QString& path) : m_target(replacementTarget(path)) {}
 
 FileReplacement::~FileReplacement()
 {
     discard();
-}
-
-QString FileReplacement::lockName(const QString& target)
-{
-    return target + QStringLiteral(".lock");
 }
 
 bool FileReplacement::fail(const QString& reason)
@@ -286,9 +233,7 @@ void FileReplacement::discard()
     if (!m_temporary.isEmpty())
         ::DeleteFileW(wide(m_temporary).c_str());
     m_temporary.clear();
-    if (m_lockFile)
-        deleteAndClose(m_lockFile);
-    m_lockFile = nullptr;
+    m_lock.release(true);
 }
 
 bool FileReplacement::begin(int lockWaitMs)
@@ -315,51 +260,35 @@ bool FileReplacement::begin(int lockWaitMs)
             return fail(QStringLiteral("\"%1\" non è una cartella").arg(folder));
     }
 
-    // The lock: a byte range of the lock file beside the target, which the system lets go of
-    // when the process ends. A lock file whose last holder marked it for deletion is left to
-    // go, and a new one made in its place.
-    const std::wstring lock = wide(lockName(m_target));
-    QDeadlineTimer deadline(lockWaitMs);
-    for (;;) {
-        const HANDLE file = ::CreateFileW(
-            lock.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE,
-            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
-            FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED, nullptr);
-        if (file == INVALID_HANDLE_VALUE) {
-            const DWORD error = ::GetLastError();
-            // Denied while another program's lock file is being deleted: try again shortly.
-            if (error != ERROR_ACCESS_DENIED || deadline.hasExpired())
-                return fail(QStringLiteral("non si può scrivere nella cartella \"%1\" (%2)")
-                                .arg(folder, systemReason(int(error))));
-        } else if (lockRange(file)) {
-            if (!deletePending(file)) {
-                m_lockFile = file;
-                const QByteArray info = lockInfo();
-                DWORD written = 0;
-                ::SetEndOfFile(file);
-                if (!::WriteFile(file, info.constData(), DWORD(info.size()), &written, nullptr)) {
-                    // Only a waiting program reads it, to name the holder.
-                }
+    // The lock is the system's: a lock file that nobody holds (left empty, or by a save that was
+    // killed) is taken at once, while one held waits for its save to end.
+    const QString lock = lockName(m_target);
+    QDeadlineTimer deadline(qMax(lockWaitMs, 0));
+    for (int pause = 5;; pause = qMin(pause * 2, 100)) {
+        const FileLock::Result result = m_lock.take(lock);
+        if (result == FileLock::Result::Taken) {
+            if (m_lock.setContent(lockOwnerContent()))
                 return true;
-            }
-            ::CloseHandle(file);
-        } else if (deadline.hasExpired()) {
-            char text[200] = {};
-            DWORD n = 0;
-            ::ReadFile(file, text, sizeof text - 1, &n, nullptr);
-            ::CloseHandle(file);
-            const QStringList lines = QString::fromUtf8(text, int(n)).split(u'\n');
-            const QString pid = lines.value(0);
-            const QString application = lines.value(1);
-            return fail(QStringLiteral("un altro programma sta salvando lo stesso file (%1, "
-                                       "processo %2); riprovare tra poco")
-                            .arg(application.isEmpty() ? QStringLiteral("?") : application,
-                                 pid.isEmpty() ? QStringLiteral("?") : pid));
-        } else {
-            ::CloseHandle(file);
+            break;
         }
-        QThread::msleep(LockRetryMs);
+        if (result == FileLock::Result::Failed)
+            break;
+        if (deadline.hasExpired()) {
+            const LockOwner owner = lockOwner(readRegularFile(lock).bytes);
+            return fail(
+                QStringLiteral("un altro programma sta salvando lo stesso file (%1, "
+                               "processo %2); riprovare tra poco")
+                    .arg(owner.application.isEmpty() ? QStringLiteral("?") : owner.application)
+                    .arg(owner.pid));
+        }
+        QThread::msleep(ulong(qMin<qint64>(pause, qMax<qint64>(deadline.remainingTime(), 1))));
     }
+    const QString reason = m_lock.error();
+    m_lock.release(true);
+    return fail(QStringLiteral("non si può scrivere nella cartella \"%1\" (%2)")
+                    .arg(folder, reason.isEmpty() ? QStringLiteral("il file di blocco non si può "
+                                                                   "creare")
+                                                  : reason));
 }
 
 // A name beside the target for the new file: the target's name, a dot, six random letters.
@@ -446,7 +375,204 @@ bool FileReplacement::commit()
         QThread::msleep(SharingRetryMs);
     }
     m_temporary.clear();
-    deleteAndClose(m_lockFile);
-    m_lockFile = nullptr;
+    m_lock.release(true);
     return true;
+}
+
+// ---- Locks the system keeps (Windows) -----------------------------------------------------------
+
+namespace {
+
+// The byte locked: far past any content, so that others can read who holds the lock.
+constexpr DWORD LockOffsetHigh = 1;
+
+// Whether the file of handle has been marked for deletion by the program that held it last:
+// its name is going, and a lock on it guards nothing.
+bool deletePending(HANDLE file)
+{
+    FILE_STANDARD_INFO info = {};
+    return ::GetFileInformationByHandleEx(file, FileStandardInfo, &info, sizeof info) &&
+           info.DeletePending;
+}
+
+// Deletes the file of handle while it is still locked, then closes it.
+void deleteAndClose(HANDLE file)
+{
+    FILE_DISPOSITION_INFO disposition = {};
+    disposition.DeleteFile = TRUE;
+    if (!::SetFileInformationByHandle(file, FileDispositionInfo, &disposition,
+                                      sizeof disposition)) {
+        // The lock file then stays, held by nobody: the next one to look takes it over.
+    }
+    ::CloseHandle(file);
+}
+
+// The file behind handle, and the one the name now leads to: the same file or not.
+bool sameFile(HANDLE handle, const QString& name)
+{
+    BY_HANDLE_FILE_INFORMATION locked = {}, named = {};
+    const HANDLE other = ::CreateFileW(wide(name).c_str(), FILE_READ_ATTRIBUTES,
+                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (other == INVALID_HANDLE_VALUE)
+        return false;
+    const bool same = ::GetFileInformationByHandle(handle, &locked) &&
+                      ::GetFileInformationByHandle(other, &named) &&
+                      locked.dwVolumeSerialNumber == named.dwVolumeSerialNumber &&
+                      locked.nFileIndexHigh == named.nFileIndexHigh &&
+                      locked.nFileIndexLow == named.nFileIndexLow;
+    ::CloseHandle(other);
+    return same;
+}
+
+} // namespace
+
+bool processAlive(qint64 pid)
+{
+    if (pid <= 0 || pid > qint64(MAXDWORD))
+        return false;
+    const HANDLE process = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, DWORD(pid));
+    if (!process)
+        return ::GetLastError() == ERROR_ACCESS_DENIED; // there, and somebody else's
+    DWORD code = 0;
+    const bool running = ::GetExitCodeProcess(process, &code) && code == STILL_ACTIVE;
+    ::CloseHandle(process);
+    return running;
+}
+
+FileLock::~FileLock()
+{
+    release();
+}
+
+FileLock::FileLock(FileLock&& other) noexcept
+    : m_file(std::move(other.m_file)), m_error(std::move(other.m_error)),
+      m_handle(std::exchange(other.m_handle, nullptr))
+{
+}
+
+FileLock& FileLock::operator=(FileLock&& other) noexcept
+{
+    if (this != &other) {
+        release();
+        m_file = std::move(other.m_file);
+        m_error = std::move(other.m_error);
+        m_handle = std::exchange(other.m_handle, nullptr);
+    }
+    return *this;
+}
+
+bool FileLock::held() const
+{
+    return m_handle != nullptr;
+}
+
+FileLock::Result FileLock::take(const QString& file, Create create)
+{
+    release();
+    m_file = file;
+    m_error.clear();
+    const DWORD disposition = create == Create::IfMissing ? OPEN_ALWAYS
+                              : create == Create::OnlyNew ? CREATE_NEW
+                                                          : OPEN_EXISTING;
+    const HANDLE handle = ::CreateFileW(wide(file).c_str(), GENERIC_READ | GENERIC_WRITE | DELETE,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                        nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        const DWORD error = ::GetLastError();
+        if (create == Create::Never && isMissing(error))
+            return Result::Missing;
+        if (create == Create::OnlyNew &&
+            (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS))
+            return Result::Exists;
+        // A file its holder is removing refuses to be opened until it is gone.
+        if (error == ERROR_ACCESS_DENIED && pathExists(file) && !QFileInfo(file).isDir())
+            return Result::Held;
+        m_error = systemReason(int(error));
+        return Result::Failed;
+    }
+    OVERLAPPED where = {};
+    where.OffsetHigh = LockOffsetHigh;
+    if (!::LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
+                      &where)) {
+        const DWORD error = ::GetLastError();
+        ::CloseHandle(handle);
+        if (error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING)
+            return Result::Held;
+        m_error = systemReason(int(error));
+        return Result::Failed;
+    }
+    // The lock binds only while the name still leads to the file locked: one on its way out, or
+    // removed and made anew meanwhile, is somebody else's business.
+    if (deletePending(handle) || !sameFile(handle, file)) {
+        ::CloseHandle(handle);
+        return Result::Held;
+    }
+    m_handle = handle;
+    return Result::Taken;
+}
+
+QByteArray FileLock::content() const
+{
+    if (!m_handle)
+        return {};
+    QByteArray bytes(4096, Qt::Uninitialized);
+    OVERLAPPED from = {};
+    DWORD n = 0;
+    if (!::ReadFile(m_handle, bytes.data(), DWORD(bytes.size()), &n, &from))
+        n = 0;
+    bytes.truncate(qsizetype(n));
+    return bytes;
+}
+
+bool FileLock::setContent(QByteArrayView bytes)
+{
+    if (!m_handle)
+        return false;
+    LARGE_INTEGER start = {};
+    DWORD written = 0;
+    OVERLAPPED from = {};
+    if (!::SetFilePointerEx(m_handle, start, nullptr, FILE_BEGIN) || !::SetEndOfFile(m_handle) ||
+        !::WriteFile(m_handle, bytes.data(), DWORD(bytes.size()), &written, &from) ||
+        written != DWORD(bytes.size())) {
+        m_error = systemReason(int(::GetLastError()));
+        return false;
+    }
+    return true;
+}
+
+void FileLock::release(bool remove)
+{
+    if (!m_handle)
+        return;
+    if (remove)
+        deleteAndClose(m_handle); // removed while still locked, then let go of
+    else
+        ::CloseHandle(m_handle); // closing the handle lets go of the lock
+    m_handle = nullptr;
+}
+
+// ---- Names in a folder (Windows) ----------------------------------------------------------------
+
+bool pathExists(const QString& path)
+{
+    return ::GetFileAttributesW(wide(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool removeFile(const QString& path)
+{
+    return ::DeleteFileW(wide(path).c_str()) || isMissing(::GetLastError());
+}
+
+bool moveWithoutReplacing(const QString& from, const QString& to)
+{
+    // Without MOVEFILE_REPLACE_EXISTING, a name that is taken is never overwritten.
+    return ::MoveFileExW(wide(from).c_str(), wide(to).c_str(), MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+bool makePrivateFolder(const QString& folder)
+{
+    // The user's own folders (AppData) are the user's alone already: the new folder inherits
+    // their rights.
+    return QDir().mkpath(folder);
 }

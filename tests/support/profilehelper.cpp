@@ -8,14 +8,13 @@
 //       input ends, or for <ms> milliseconds. (On Windows that open shares no deletion, so the
 //       file cannot be replaced meanwhile; on POSIX systems it changes nothing.)
 //   quarvento_profilehelper recovery <file>
-//       takes the lock of a recovery file's lock <file>, prints "locked" and keeps it until its
-//       input ends or it is killed.
+//       takes the system's lock of <file> (as a recovery copy's lock is taken), prints "locked"
+//       and keeps it until its input ends or it is killed.
 //   quarvento_profilehelper write <file> <section> <count>
 //       <count> saves of <file>, each setting key K<i> of <section> to <i>; exit code 1, with
 //       the reason, at the first that fails.
 #include "core/file/filesystem.h"
 #include "core/file/profilo.h"
-#include "core/file/recupero.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -28,13 +27,20 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() == 3 && args[1] == QStringLiteral("hold")) {
-        FileReplacement save(args[2]);
-        if (!save.begin(10000))
+        FileLock lock;
+        const QString name = FileReplacement::lockName(replacementTarget(args[2]));
+        for (int tries = 0; lock.take(name) != FileLock::Result::Taken; ++tries) {
+            if (tries == 1000)
+                return 1;
+            QThread::msleep(10);
+        }
+        if (!lock.setContent(lockOwnerContent()))
             return 1;
         std::puts("locked");
         std::fflush(stdout);
         while (std::getchar() != EOF) {
         }
+        lock.release(true); // as a save that ends removes its lock file
         return 0;
     }
     if (args.size() >= 3 && args.size() <= 4 && args[1] == QStringLiteral("open")) {
@@ -51,8 +57,8 @@ int main(int argc, char** argv)
         return 0;
     }
     if (args.size() == 3 && args[1] == QStringLiteral("recovery")) {
-        BloccoFile lock;
-        if (!lock.prendi(args[2]))
+        FileLock lock;
+        if (lock.take(args[2]) != FileLock::Result::Taken)
             return 1;
         std::puts("locked");
         std::fflush(stdout);
