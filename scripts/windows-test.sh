@@ -59,9 +59,19 @@ scripts/wine-prefix.sh --stop "$tests_prefix"
 echo "The installer, in a fresh Wine prefix."
 export WINEPREFIX=$install_prefix WINEDEBUG=-all
 wine() { timeout -k 10 "${limit:-120}" /usr/lib/wine/wine64 "$@" </dev/null; }
-display=:$((90 + RANDOM % 400))
-Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-display_pid=$!
+# A virtual X display of its own: the first free number from 90 on that starts.
+for n in $(seq 90 300); do
+    [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ] || continue
+    Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+    display_pid=$!
+    sleep 1
+    if kill -0 "$display_pid" 2>/dev/null; then
+        display=:$n
+        break
+    fi
+    display_pid=
+done
+[ -n "$display_pid" ] || { echo "windows-test: no virtual X display could start" >&2; exit 1; }
 scripts/wine-prefix.sh "$install_prefix"
 drive=$install_prefix/drive_c
 folder="$drive/Program Files/Quarvento"
