@@ -585,7 +585,8 @@ void TestRicercaEsatta::fifteenArticlesKnownShortestWalk()
     for (int l = 1; l <= 15; ++l)
         QCOMPARE(cellaDi(w.m, w.m.PercorsoMigliore[l]), QPoint(1 + l, 30));
     QCOMPARE(v.label2, QStringLiteral(" Ricerca esatta: considerati 1307674368000 ordini di "
-                                      "visita\r\nper 1073741824 scelte di partite.\r\n"));
+                                      "visita\r\nper 1073741824 scelte di partite.\r\n"
+                                      "Lunghezza: 16 case (nessun giro può essere più corto)\r\n"));
 }
 
 void TestRicercaEsatta::resultsReadLikeTheExhaustiveOnes()
@@ -626,7 +627,8 @@ void TestRicercaEsatta::resultsReadLikeTheExhaustiveOnes()
     QCOMPARE(v.label1, QString(testoPercorso(w.m, &w.m.PercorsoMigliore[1], 11, 22)));
     QCOMPARE(v.label1.size(), 255); // cut as the exhaustive search's text is
     QCOMPARE(v.label2, QStringLiteral(" Ricerca esatta: considerati 39916800 ordini di "
-                                      "visita\r\nper 1 scelte di partite.\r\n"));
+                                      "visita\r\nper 1 scelte di partite.\r\n"
+                                      "Lunghezza: 22 case (nessun giro può essere più corto)\r\n"));
 
     // Everything on one cell: a walk of length 0, which no search takes.
     for (int i = 1; i <= 11; ++i)
@@ -646,10 +648,6 @@ void TestRicercaEsatta::refused_data()
     QTest::addColumn<int>("locazioni");
     QTest::addColumn<QStringList>("lista");
     QTest::addColumn<QString>("messaggio");
-    QTest::newRow("sixteen articles: the limit is named")
-        << 16 << nomi(16)
-        << "La lista di prelievo ha 16 articoli, ma la ricerca ne considera al massimo 15: "
-           "togliere dalla lista gli articoli in più.";
     QTest::newRow("more entries than records (a hand-edited file)")
         << 10 << QStringList(11, QStringLiteral("Art 1"))
         << "La lista di prelievo ha 11 voci, più delle 10 locazioni del magazzino: la ricerca "
@@ -770,7 +768,8 @@ void TestRicercaEsatta::eventsDuringTheSearch_data()
     QTest::newRow("the program is ending") << "abbandona" << int(EsitoRicerca::Annullata);
     QTest::newRow("the list shrinks to five (32 combinations): the exhaustive search's")
         << "cinque" << int(EsitoRicerca::Rifiutata);
-    QTest::newRow("the list grows to sixteen") << "sedici" << int(EsitoRicerca::Rifiutata);
+    QTest::newRow("the list grows to sixteen: the search by improvements")
+        << "sedici" << int(EsitoRicerca::Conclusa);
 }
 
 void TestRicercaEsatta::eventsDuringTheSearch()
@@ -816,8 +815,6 @@ void TestRicercaEsatta::eventsDuringTheSearch()
     QVERIFY(v.dispatch >= 1);
     if (evento == u"cinque")
         QCOMPARE(r.messaggio, messaggioListaCambiata());
-    if (evento == u"sedici")
-        QCOMPARE(r.messaggio, messaggioListaCambiata() + u' ' + messaggioTroppiArticoli(16));
     if (r.esito != EsitoRicerca::Conclusa)
         return;
     Visto va;

@@ -124,7 +124,9 @@ void TestRicercaEsattaClick::elevenArticlesSearchedDrawnAndWalked()
                                                          "Articolo B,pta 1 /riga=4 ,col=3\r\n")),
              qPrintable(p.label("Label1")));
     QCOMPARE(p.label("Label2"), QStringLiteral(" Ricerca esatta: considerati 39916800 ordini di "
-                                               "visita\r\nper 1 scelte di partite.\r\n"));
+                                               "visita\r\nper 1 scelte di partite.\r\n"
+                                               "Lunghezza: 16 case (nessun giro può essere "
+                                               "più corto)\r\n"));
     QVERIFY(!p.button("Ricerca")->isEnabled());
     QVERIFY(!p.button("Chiudi")->isEnabled());
     QVERIFY(timer1(p)->isActive());

@@ -31,7 +31,10 @@ struct Rete
     std::vector<std::vector<int>> lotti; // per group, its points
     std::vector<std::int64_t> d;         // k x k, the longer way of each pair
 
-    std::int64_t D(int a, int b) const { return d[std::size_t(a) * std::size_t(k) + std::size_t(b)]; }
+    std::int64_t D(int a, int b) const
+    {
+        return d[std::size_t(a) * std::size_t(k) + std::size_t(b)];
+    }
 };
 
 // Fills r from p, or says why no walk is possible, as risolvi() does.
@@ -285,8 +288,7 @@ bool Cercatore::spostaTratto(int a)
             if (lunghezza == 1) {
                 for (const int c : r.lotti[std::size_t(r.gruppo[std::size_t(a)])]) {
                     if (c != a)
-                        prova(D(prima, c) + D(c, dopo) - D(prima, a) - D(a, dopo), s - 1, c,
-                              false);
+                        prova(D(prima, c) + D(c, dopo) - D(prima, a) - D(a, dopo), s - 1, c, false);
                 }
             }
             for (int f = 0; f <= n; ++f) {
@@ -360,7 +362,8 @@ bool Cercatore::lottiMigliori()
             costo[std::size_t(t)][c] = migliore;
         }
     }
-    const std::vector<int>& lotti = r.lotti[std::size_t(r.gruppo[std::size_t(m_giro[std::size_t(n)])])];
+    const std::vector<int>& lotti =
+        r.lotti[std::size_t(r.gruppo[std::size_t(m_giro[std::size_t(n)])])];
     std::int64_t migliore = std::numeric_limits<std::int64_t>::max();
     int c = 0;
     for (std::size_t x = 0; x < lotti.size(); ++x) {
@@ -416,18 +419,51 @@ void Cercatore::ottimizza()
 void Cercatore::rovinaERicrea()
 {
     const int n = stops();
+    if (n >= 8 && m_caso.sotto(3) == 0) {
+        // A double bridge: the walk cut into four stretches A B C D becomes A C B D, a change
+        // that no single move above makes or undoes.
+        const int a = 1 + m_caso.sotto(n - 2), b = 1 + m_caso.sotto(n - 2),
+                  c = 1 + m_caso.sotto(n - 2);
+        int tagli[3] = {a, b, c};
+        std::sort(tagli, tagli + 3);
+        if (tagli[0] < tagli[1] && tagli[1] < tagli[2]) {
+            std::vector<int> nuovo(m_giro.begin(), m_giro.begin() + tagli[0] + 1);
+            nuovo.insert(nuovo.end(), m_giro.begin() + tagli[1] + 1, m_giro.begin() + tagli[2] + 1);
+            nuovo.insert(nuovo.end(), m_giro.begin() + tagli[0] + 1, m_giro.begin() + tagli[1] + 1);
+            nuovo.insert(nuovo.end(), m_giro.begin() + tagli[2] + 1, m_giro.end());
+            for (const int x :
+                 {tagli[0], tagli[0] + 1, tagli[1], tagli[1] + 1, tagli[2], tagli[2] + 1})
+                attiva(m_giro[std::size_t(x)]);
+            m_giro = std::move(nuovo);
+            posizioni();
+            m_lunghezza = misura();
+            return;
+        }
+    }
     const int massimo = std::max(1, std::min(n / 4 + 1, 25));
     const int quanti = std::min(n, 2 + m_caso.sotto(massimo));
     const int centro = 1 + m_caso.sotto(n);
     std::vector<int> via; // positions
-    if (m_caso.sotto(2) == 0) {
+    const int modo = m_caso.sotto(3);
+    // Mode 2 centres on any candidate, the lot its group then takes: a change of lot that
+    // brings its neighbours along.
+    const int forzato = modo == 2 ? 2 + m_caso.sotto(r.k - 2) : -1;
+    if (modo != 1) {
         std::vector<int> posti(static_cast<std::size_t>(n));
         std::iota(posti.begin(), posti.end(), 1);
-        const int c = m_giro[std::size_t(centro)];
+        const int c = forzato >= 0 ? forzato : m_giro[std::size_t(centro)];
         std::stable_sort(posti.begin(), posti.end(), [&](int x, int y) {
             return D(c, m_giro[std::size_t(x)]) < D(c, m_giro[std::size_t(y)]);
         });
         via.assign(posti.begin(), posti.begin() + quanti);
+        if (forzato >= 0) {
+            const int g = r.gruppo[std::size_t(forzato)];
+            const auto suo = std::find_if(posti.begin(), posti.end(), [&](int x) {
+                return r.gruppo[std::size_t(m_giro[std::size_t(x)])] == g;
+            });
+            if (std::find(via.begin(), via.end(), *suo) == via.end())
+                via.push_back(*suo);
+        }
     } else {
         const int da = std::clamp(centro - m_caso.sotto(quanti), 1, n - quanti + 1);
         for (int x = da; x < da + quanti; ++x)
@@ -453,6 +489,22 @@ void Cercatore::rovinaERicrea()
     posizioni();
     for (std::size_t x = gruppi.size(); x > 1; --x)
         std::swap(gruppi[x - 1], gruppi[std::size_t(m_caso.sotto(int(x)))]);
+    if (forzato >= 0) {
+        const int g = r.gruppo[std::size_t(forzato)];
+        gruppi.erase(std::find(gruppi.begin(), gruppi.end(), g));
+        std::int64_t migliore = std::numeric_limits<std::int64_t>::max();
+        int dopo = 0;
+        for (std::size_t j = 0; j + 1 < m_giro.size(); ++j) {
+            ++m_mosse;
+            const std::int64_t costo =
+                D(m_giro[j], forzato) + D(forzato, m_giro[j + 1]) - D(m_giro[j], m_giro[j + 1]);
+            if (costo < migliore) {
+                migliore = costo;
+                dopo = int(j);
+            }
+        }
+        inserisci(forzato, dopo);
+    }
     for (const int g : gruppi) {
         int lotto = -1, dopo = 0;
         inserimento(g, lotto, dopo);
@@ -592,7 +644,8 @@ std::int64_t heldKarp(const std::vector<std::int64_t>& costi, int N, std::int64_
         for (int volta = 1; volta < N; ++volta) {
             int v = -1;
             for (int x = 1; x < N; ++x) {
-                if (!preso[std::size_t(x)] && (v < 0 || chiave[std::size_t(x)] < chiave[std::size_t(v)]))
+                if (!preso[std::size_t(x)] &&
+                    (v < 0 || chiave[std::size_t(x)] < chiave[std::size_t(v)]))
                     v = x;
             }
             preso[std::size_t(v)] = 1;
@@ -654,7 +707,7 @@ std::int64_t heldKarp(const std::vector<std::int64_t>& costi, int N, std::int64_
 
 int roundsSenzaMiglioramento(int gruppi)
 {
-    return 1000 + 20 * gruppi;
+    return gruppi <= 40 ? 6000 : 1000 + 20 * gruppi;
 }
 
 Resoconto migliora(const Problema& p, const OpzioniMiglioramento& o)

@@ -42,12 +42,12 @@ struct OpzioniMiglioramento
 
 struct Resoconto
 {
-    Soluzione soluzione;          // esito as risolvi() gives it
-    std::uint64_t mosse = 0;      // moves measured
-    double secondi = 0;           // time taken
-    bool fermata = false;         // ferma() said so
-    bool scaduta = false;         // the time limit cut it short
-    std::int64_t limite = 0;      // Trovato: no walk is shorter (limiteInferiore())
+    Soluzione soluzione;             // esito as risolvi() gives it
+    std::uint64_t mosse = 0;         // moves measured
+    double secondi = 0;              // time taken
+    bool fermata = false;            // ferma() said so
+    bool scaduta = false;            // the time limit cut it short
+    std::int64_t limite = 0;         // Trovato: no walk is shorter (limiteInferiore())
     std::int64_t primaLunghezza = 0; // the walk built before any move
 };
 

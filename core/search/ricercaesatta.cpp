@@ -2,6 +2,7 @@
 
 #include "core/model/modello.h"
 #include "core/search/distanze.h"
+#include "core/search/ricercalunga.h"
 
 #include <QElapsedTimer>
 #include <algorithm>
@@ -21,14 +22,6 @@ bool serveRicercaEsatta(const Modello& m, const QStringList& prelievi)
         prodotto = std::min<qint64>(prodotto * m.PartiteLista[j], 37);
     }
     return prodotto > 36;
-}
-
-QString messaggioTroppiArticoli(int n)
-{
-    return QStringLiteral("La lista di prelievo ha %1 articoli, ma la ricerca ne considera al "
-                          "massimo %2: togliere dalla lista gli articoli in più.")
-        .arg(n)
-        .arg(MaxPrelieviEsatti);
 }
 
 QString messaggioListaCambiata()
@@ -184,8 +177,6 @@ QString verifica(const Modello& m, const QStringList& lista)
 {
     if (lista.isEmpty())
         return QStringLiteral("La lista di prelievo è vuota: non c'è nessun percorso da cercare.");
-    if (lista.size() > MaxPrelieviEsatti)
-        return messaggioTroppiArticoli(int(lista.size()));
     // The search's arrays hold one element per record.
     if (lista.size() > m.PercorsoMigliore.size())
         return QStringLiteral("La lista di prelievo ha %1 voci, più delle %2 locazioni del "
@@ -258,7 +249,18 @@ RisultatoRicerca cercaPercorsoEsatto(Modello& m, const RicercaCallbacks& cb, int
             mutata = !abbandonata && !(leggi(m, prelievi()) == dati);
             return !abbandonata && !mutata;
         };
-        const giro::Soluzione s = giro::risolvi(imp.problema, continua);
+        const int n = int(lista.size());
+        QString conteggi; // what was done, and what is proven of the length
+        const bool lunga = int(imp.problema.gruppi.size()) > MaxPrelieviEsatti;
+        const giro::Soluzione s =
+            lunga ? cercaPerMiglioramenti(
+                        imp.problema, continua, cb,
+                        [&](const giro::Soluzione& via) {
+                            prendi(m, imp, via, n);
+                            return testoPercorso(m, &m.PercorsoMigliore[1], n, int(via.lunghezza));
+                        },
+                        conteggi)
+                  : giro::risolvi(imp.problema, continua);
         if (abbandonata)
             return {EsitoRicerca::Annullata, false, {}};
         if (mutata)
@@ -266,7 +268,6 @@ RisultatoRicerca cercaPercorsoEsatto(Modello& m, const RicercaCallbacks& cb, int
         if (s.esito != giro::Esito::Trovato)
             return {EsitoRicerca::Rifiutata, false, motivoSenzaPercorso(s, imp)};
 
-        const int n = int(lista.size());
         prendi(m, imp, s, n);
         const bool preso = s.lunghezza > 0;
         if (preso && cb.miglioramento) {
@@ -275,8 +276,11 @@ RisultatoRicerca cercaPercorsoEsatto(Modello& m, const RicercaCallbacks& cb, int
         quint64 ordini = 1;
         for (int k = 2; k <= n; ++k)
             ordini *= quint64(k);
+        if (!lunga)
+            conteggi = testoConteggiEsatti(ordini, imp.scelte) +
+                       testoLunghezzaProvata(s.lunghezza, s.lunghezza);
         if (cb.conteggi)
-            cb.conteggi(testoConteggiEsatti(ordini, imp.scelte));
+            cb.conteggi(conteggi);
         return {EsitoRicerca::Conclusa, preso, {}};
     }
 }
