@@ -36,7 +36,8 @@ void quarantaArticoli(Programma& p, int lotti)
     for (int a = 0; a < 40; ++a)
         nomi << QStringLiteral("Articolo %1").arg(a + 1, 2, 10, QLatin1Char('0')).toUtf8();
     for (int i = 0; i < 40 * lotti; ++i)
-        scorte.append({nomi[i % 40].constData(), 1 + i / 40, 1 + (i * 7) % 20, 1 + (i * 13 + i / 20) % 20, 5});
+        scorte.append({nomi[i % 40].constData(), 1 + i / 40, 1 + (i * 7) % 20,
+                       1 + (i * 13 + i / 20) % 20, 5});
     preparaRicerca(p, scorte, {1, 1}, {20, 20});
     p.lista->DstList()->clear();
     p.whenModal([](QDialog* d) {
@@ -111,8 +112,9 @@ void TestRicercaLungaClick::fortyArticlesSearchedWithTheirBound()
     QVERIFY(p.dialogs.messages.isEmpty());
     const QString label2 = p.label("Label2");
     QVERIFY2(label2.startsWith(QStringLiteral(" Ricerca per miglioramenti: ")), qPrintable(label2));
-    QVERIFY2(label2.contains(QRegularExpression(QStringLiteral(" mosse provate in \\d+,\\d s\r\n"))),
-             qPrintable(label2));
+    QVERIFY2(
+        label2.contains(QRegularExpression(QStringLiteral(" mosse provate in \\d+,\\d s\r\n"))),
+        qPrintable(label2));
     const auto [lunghezza, limite] = rigaLunghezza(label2);
     QVERIFY2(lunghezza > 0 && limite > 0 && limite <= lunghezza, qPrintable(label2));
     verificaPercorso(p, lunghezza);
