@@ -9,10 +9,14 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QListWidget>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -96,6 +100,7 @@ class TestRicercaLungaClick : public QObject
 private slots:
     void fortyArticlesSearchedWithTheirBound();
     void stopKeepsTheShortestWalkSoFar();
+    void fortyStopsCopiedAndPrintedOverPages();
 };
 
 void TestRicercaLungaClick::fortyArticlesSearchedWithTheirBound()
@@ -158,6 +163,43 @@ void TestRicercaLungaClick::stopKeepsTheShortestWalkSoFar()
     verificaPercorso(p, lunghezza);
     QVERIFY(!ferma(p)->isVisible());
     QVERIFY(timer1(p)->isActive()); // the walk found is played back
+}
+
+void TestRicercaLungaClick::fortyStopsCopiedAndPrintedOverPages()
+{
+    Programma p;
+    quarantaArticoli(p, 1);
+    clickRicerca(p);
+    const PickRoute route = pickRouteFromModel(p.m());
+    QCOMPARE(route.stops.size(), 40);
+
+    // The copy: one line per stop, numbered in visiting order, then the length.
+    chooseFromPopup(p, "CopiaPercorso1");
+    const QStringList righe = QGuiApplication::clipboard()->text().split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(righe.size(), 41);
+    for (int i = 0; i < 40; ++i)
+        QVERIFY2(
+            righe.at(i).startsWith(
+                QStringLiteral("%1. %2, partita 1,").arg(i + 1).arg(route.stops.at(i).article)),
+            qPrintable(righe.at(i)));
+    QCOMPARE(righe.last(), QStringLiteral("Lunghezza: %1 case").arg(route.length()));
+
+    // The pick sheet: the table runs on over a further page, every stop in visiting order.
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("foglio.pdf"));
+    p.dialogs.pdfs.enqueue(file);
+    chooseFromPopup(p, "StampaPercorso1");
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), {file, QStringLiteral("-")});
+    QVERIFY(pdftotext.waitForFinished(30000) && pdftotext.exitCode() == 0);
+    const QString testo = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    QVERIFY2(testo.count(u'\f') >= 2, qPrintable(testo)); // a form feed ends each page
+    qsizetype at = 0;
+    for (const PickStop& s : route.stops) {
+        const qsizetype trovato = testo.indexOf(s.article, at);
+        QVERIFY2(trovato >= at, qPrintable(s.article));
+        at = trovato + 1;
+    }
 }
 
 QTEST_MAIN(TestRicercaLungaClick)
