@@ -8,6 +8,7 @@
 
 #include <QTest>
 #include <algorithm>
+#include <numeric>
 #include <random>
 
 namespace {
@@ -168,6 +169,10 @@ void TestMiglioramenti::twoHundredSeededWarehousesAgainstTheExactSearch()
         const std::int64_t ottimo = esatta(p);
         QVERIFY2(r.soluzione.lunghezza >= ottimo, qPrintable(QString::number(seme)));
         QVERIFY2(r.limite <= ottimo, qPrintable(QString::number(seme)));
+        // Leaving articles out never lengthens the shortest walk on a floor.
+        std::vector<int> parte(std::size_t(n - 3));
+        std::iota(parte.begin(), parte.end(), 3);
+        QVERIFY2(giro::limiteSottoinsieme(p, parte) <= ottimo, qPrintable(QString::number(seme)));
         uguali += r.soluzione.lunghezza == ottimo;
         peggiore = std::max(peggiore, double(r.soluzione.lunghezza - ottimo) / double(ottimo));
     }
@@ -181,10 +186,11 @@ void TestMiglioramenti::longListsValidNearTheBoundAndRepeatable_data()
     QTest::addColumn<int>("lotti");
     QTest::addColumn<double>("scarto"); // most the walk may lie above the bound
     QTest::newRow("200 x 1") << 200 << 1 << 0.02;
-    // With several lots the bound is weak (the groups meet at their nearest lots): it only
-    // has to hold.
-    QTest::newRow("100 x 2") << 100 << 2 << 10.0;
-    QTest::newRow("40 x 3") << 40 << 3 << 10.0;
+    // With several lots the bound is much weaker: the groups meet at their nearest lots, or
+    // the shortest walk through fifteen groups far apart holds it up.
+    QTest::newRow("100 x 2") << 100 << 2 << 1.0;
+    QTest::newRow("40 x 3") << 40 << 3 << 0.5;
+    QTest::newRow("20 x 3") << 20 << 3 << 0.05;
     QTest::newRow("16 x 1") << 16 << 1 << 0.05;
 }
 

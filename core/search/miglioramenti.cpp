@@ -703,7 +703,70 @@ std::int64_t heldKarp(const std::vector<std::int64_t>& costi, int N, std::int64_
     return std::int64_t(std::max(0.0, std::ceil(migliore - 1e-6)));
 }
 
+// Whether no leg is longer than a detour through a third point: then leaving stops out of a walk
+// never makes it longer (the floor's distances are shortest walks, and always so).
+bool metrica(const Problema& p)
+{
+    const int k = p.numPunti;
+    for (int c = 0; c < k; ++c) {
+        for (int a = 0; a < k; ++a) {
+            const std::int64_t ac = p.distanza(a, c);
+            if (ac < 0)
+                continue;
+            for (int b = 0; b < k; ++b) {
+                const std::int64_t cb = p.distanza(c, b), ab = p.distanza(a, b);
+                if (cb >= 0 && (ab < 0 || ab > ac + cb))
+                    return false;
+            }
+        }
+    }
+    return true;
+}
+
+// Groups far apart from each other and from the start and the end, MaxGruppi of them, picked one
+// by one: first the one given, then each time the group whose nearest candidate lies farthest
+// from the candidates already picked.
+std::vector<int> lontani(const Rete& r, int primo)
+{
+    std::vector<std::int64_t> vicino(std::size_t(r.n), std::numeric_limits<std::int64_t>::max());
+    std::vector<int> scelti;
+    const auto prendi = [&](int g) {
+        scelti.push_back(g);
+        vicino[std::size_t(g)] = -1;
+        for (int h = 0; h < r.n; ++h) {
+            if (vicino[std::size_t(h)] < 0)
+                continue;
+            for (const int c : r.lotti[std::size_t(g)]) {
+                for (const int d : r.lotti[std::size_t(h)])
+                    vicino[std::size_t(h)] = std::min(vicino[std::size_t(h)], r.D(c, d));
+            }
+        }
+    };
+    for (int h = 0; h < r.n; ++h) {
+        for (const int d : r.lotti[std::size_t(h)])
+            vicino[std::size_t(h)] = std::min({vicino[std::size_t(h)], r.D(0, d), r.D(1, d)});
+    }
+    prendi(primo);
+    while (int(scelti.size()) < std::min(r.n, MaxGruppi)) {
+        const auto g = std::max_element(vicino.begin(), vicino.end());
+        prendi(int(g - vicino.begin()));
+    }
+    return scelti;
+}
+
 } // namespace
+
+std::int64_t limiteSottoinsieme(const Problema& p, const std::vector<int>& gruppi,
+                                const std::function<bool()>& continua)
+{
+    Problema parte = p;
+    parte.gruppi.clear();
+    for (const int g : gruppi)
+        parte.gruppi.push_back(p.gruppi[std::size_t(g)]);
+    const Soluzione s = risolvi(
+        parte, continua ? continua : [] { return true; });
+    return s.esito == Esito::Trovato ? s.lunghezza : 0;
+}
 
 int roundsSenzaMiglioramento(int gruppi)
 {
@@ -761,7 +824,38 @@ std::int64_t limiteInferiore(const Problema& p, std::int64_t noto,
                 metti(ga, gb, verso(pa, r.punto[std::size_t(b)]));
         }
     }
-    return heldKarp(costi, N, noto, continua);
+    std::int64_t limite = heldKarp(costi, N, noto, continua);
+    // Past the exact programme's reach, with several lots to an article, the exact walk through
+    // a few groups far apart is often longer than the bound above, and no walk through them all
+    // is shorter on a floor, where leaving a stop out never lengthens a walk. A few such sets,
+    // each begun at another of the groups farthest from the start and the end.
+    bool lotti = false;
+    for (const std::vector<int>& g : r.lotti)
+        lotti = lotti || g.size() > 1;
+    if (r.n <= MaxGruppi || !lotti || limite >= noto || !metrica(p))
+        return limite;
+    std::vector<int> ordine(std::size_t(r.n));
+    std::iota(ordine.begin(), ordine.end(), 0);
+    std::vector<std::int64_t> lontananza(std::size_t(r.n),
+                                         std::numeric_limits<std::int64_t>::max());
+    for (int g = 0; g < r.n; ++g) {
+        for (const int d : r.lotti[std::size_t(g)])
+            lontananza[std::size_t(g)] =
+                std::min({lontananza[std::size_t(g)], r.D(0, d), r.D(1, d)});
+    }
+    std::stable_sort(ordine.begin(), ordine.end(), [&](int a, int b) {
+        return lontananza[std::size_t(a)] > lontananza[std::size_t(b)];
+    });
+    for (int volta = 0; volta < 4 && volta < r.n; ++volta) {
+        std::vector<int> gruppi;
+        for (const int g : lontani(r, ordine[std::size_t(volta)]))
+            gruppi.push_back(g);
+        // The groups of the problem, as r numbers them: the same order.
+        limite = std::max(limite, limiteSottoinsieme(p, gruppi, continua));
+        if (continua && !continua())
+            break;
+    }
+    return std::min(limite, noto);
 }
 
 } // namespace giro

@@ -65,8 +65,17 @@ Resoconto migliora(const Problema& p, const OpzioniMiglioramento& o);
 // every choice of candidates. noto is the length of a known walk (it steers the steps; the bound
 // stops rising when it reaches it). Candidates the start does not reach are left out, as the
 // walks leave them out; groups of risolvi()'s refusals give 0. continua as above (false: the
-// bound reached so far).
+// bound reached so far). Past MaxGruppi groups with several candidates to some, and on a table
+// where no leg is longer than a detour (limiteSottoinsieme()), the bound is also the longest of
+// the shortest walks through a few sets of MaxGruppi groups far apart, when that is higher.
 std::int64_t limiteInferiore(const Problema& p, std::int64_t noto,
                              const std::function<bool()>& continua = {});
+
+// The length of the shortest walk through the groups named (indices into p.gruppi, at most
+// MaxGruppi), found by risolvi(): on a table where no leg is longer than a detour through a third
+// point (the floor's), no walk through every group is shorter. 0 when there is no such walk or
+// continua stopped it.
+std::int64_t limiteSottoinsieme(const Problema& p, const std::vector<int>& gruppi,
+                                const std::function<bool()>& continua = {});
 
 } // namespace giro
