@@ -5,6 +5,7 @@
 #include "core/search/distanze.h"
 #include "core/search/giro.h"
 #include "core/search/miglioramenti.h"
+#include "core/search/ricercalunga.h"
 
 #include <QTest>
 #include <algorithm>
@@ -112,6 +113,8 @@ private slots:
     void walledOffLotsAreNeverChosen();
     void stoppingKeepsTheBestWalkSoFar();
     void abandoningGivesNoWalk();
+    void textsOfTheResult_data();
+    void textsOfTheResult();
 };
 
 void TestMiglioramenti::smallWarehousesAsShortAsTheExactSearch_data()
@@ -302,6 +305,7 @@ void TestMiglioramenti::stoppingKeepsTheBestWalkSoFar()
         QVERIFY(visti[k].lunghezza < visti[k - 1].lunghezza);
     }
     QVERIFY(r.soluzione.lunghezza <= visti.back().lunghezza);
+    QVERIFY(r.limite > 0 && r.limite <= r.soluzione.lunghezza);    // given all the same
     QVERIFY(r.soluzione.lunghezza > cerca(p).soluzione.lunghezza); // cut short indeed
 }
 
@@ -315,6 +319,34 @@ void TestMiglioramenti::abandoningGivesNoWalk()
     QCOMPARE(r.soluzione.esito, Esito::Interrotto);
     QVERIFY(r.soluzione.tappe.empty());
     QCOMPARE(chiamate, 3);
+}
+
+void TestMiglioramenti::textsOfTheResult_data()
+{
+    QTest::addColumn<QString>("testo");
+    QTest::addColumn<QString>("atteso");
+    QTest::newRow("a bound below the length")
+        << testoLunghezzaProvata(529, 426)
+        << "Lunghezza: 529 case (nessun giro può essere più corto di 426 case)\r\n";
+    QTest::newRow("the bound reached: the shortest")
+        << testoLunghezzaProvata(529, 529)
+        << "Lunghezza: 529 case (nessun giro può essere più corto)\r\n";
+    QTest::newRow("thousands and one cell")
+        << testoLunghezzaProvata(1204, 1)
+        << "Lunghezza: 1.204 case (nessun giro può essere più corto di 1 casa)\r\n";
+    QTest::newRow("moves and seconds, Italian style")
+        << testoConteggiMiglioramenti(48210, 0.94, false)
+        << " Ricerca per miglioramenti: 48.210 mosse provate in 0,9 s\r\n";
+    QTest::newRow("stopped") << testoConteggiMiglioramenti(1234567, 12.25, true)
+                             << " Ricerca per miglioramenti fermata: 1.234.567 mosse provate in "
+                                "12,3 s\r\n";
+}
+
+void TestMiglioramenti::textsOfTheResult()
+{
+    QFETCH(QString, testo);
+    QFETCH(QString, atteso);
+    QCOMPARE(testo, atteso);
 }
 
 QTEST_GUILESS_MAIN(TestMiglioramenti)

@@ -6,6 +6,7 @@
 #include "core/search/giro.h"
 #include "core/search/ricerca.h"
 #include "core/search/ricercaesatta.h"
+#include "core/search/ricercalunga.h"
 
 #include <QTest>
 #include <algorithm>
@@ -485,7 +486,9 @@ void TestRicercaEsatta::exactSearchAgreesWithTheExhaustiveOne()
         const int lunghezza = lunghezzaPresa(w);
         QVERIFY(lunghezza > 0);
         QCOMPARE(lunghezzaPresa(e), lunghezza);
-        QCOMPARE(ve.label1, QString(testoPercorso(e.m, &e.m.PercorsoMigliore[1], n, lunghezza)));
+        QCOMPARE(ve.label1,
+                 testoLunghezzaProvata(lunghezza, lunghezza) +
+                     QString(testoPercorso(e.m, &e.m.PercorsoMigliore[1], n, lunghezza)));
         ++presi;
         conLotti += w.m.NumCombinazioni > 1;
     }
@@ -585,8 +588,7 @@ void TestRicercaEsatta::fifteenArticlesKnownShortestWalk()
     for (int l = 1; l <= 15; ++l)
         QCOMPARE(cellaDi(w.m, w.m.PercorsoMigliore[l]), QPoint(1 + l, 30));
     QCOMPARE(v.label2, QStringLiteral(" Ricerca esatta: considerati 1307674368000 ordini di "
-                                      "visita\r\nper 1073741824 scelte di partite.\r\n"
-                                      "Lunghezza: 16 case (nessun giro può essere più corto)\r\n"));
+                                      "visita\r\nper 1073741824 scelte di partite.\r\n"));
 }
 
 void TestRicercaEsatta::resultsReadLikeTheExhaustiveOnes()
@@ -624,11 +626,13 @@ void TestRicercaEsatta::resultsReadLikeTheExhaustiveOnes()
     QCOMPARE(w.m.RigaMeta, 1);
     QCOMPARE(w.m.ContaCombinazioni, 77);
     QCOMPARE(w.m.ContaPermutazioni, 5);
-    QCOMPARE(v.label1, QString(testoPercorso(w.m, &w.m.PercorsoMigliore[1], 11, 22)));
-    QCOMPARE(v.label1.size(), 255); // cut as the exhaustive search's text is
+    // What is proven of the length, then the route as the exhaustive search writes it.
+    const QString linea =
+        QStringLiteral("Lunghezza: 22 case (nessun giro può essere più corto)\r\n");
+    QCOMPARE(v.label1, linea + QString(testoPercorso(w.m, &w.m.PercorsoMigliore[1], 11, 22)));
+    QCOMPARE(v.label1.size(), linea.size() + 255); // cut as the exhaustive search's text is
     QCOMPARE(v.label2, QStringLiteral(" Ricerca esatta: considerati 39916800 ordini di "
-                                      "visita\r\nper 1 scelte di partite.\r\n"
-                                      "Lunghezza: 22 case (nessun giro può essere più corto)\r\n"));
+                                      "visita\r\nper 1 scelte di partite.\r\n"));
 
     // Everything on one cell: a walk of length 0, which no search takes.
     for (int i = 1; i <= 11; ++i)

@@ -64,17 +64,28 @@ QPushButton* ferma(const Programma& p)
     return p.main->findChild<QPushButton*>(QStringLiteral("FermaRicerca"));
 }
 
-// The length in the bound's line of Label2, and the bound (the length itself when it is proven
-// the shortest); -1 when the line is missing.
-std::pair<int, int> rigaLunghezza(const QString& label2)
+// The length in the line of Label1 that heads the route's text, and the bound (the length
+// itself when it is proven the shortest); -1 when the line is missing. Then the route's text.
+std::pair<int, int> rigaLunghezza(const QString& label1)
 {
-    static const QRegularExpression riga(QStringLiteral(
-        "Lunghezza: (\\d+) case \\(nessun giro può essere più corto(?: di (\\d+) case)?\\)\r\n$"));
-    const QRegularExpressionMatch x = riga.match(label2);
+    static const QRegularExpression riga(
+        QStringLiteral("^Lunghezza: (\\d+) case \\(nessun giro può essere più corto(?: di (\\d+) "
+                       "case)?\\)\r\nArticolo "));
+    const QRegularExpressionMatch x = riga.match(label1);
     if (!x.hasMatch())
         return {-1, -1};
     const int l = x.captured(1).toInt();
     return {l, x.captured(2).isEmpty() ? l : x.captured(2).toInt()};
+}
+
+// The purple counts of the search by improvements.
+bool conteggi(const QString& label2, const QString& ricerca)
+{
+    return QRegularExpression(
+               QStringLiteral("^ %1: \\d{1,3}(\\.\\d{3})* mosse provate in \\d+,\\d s\r\n$")
+                   .arg(ricerca))
+        .match(label2)
+        .hasMatch();
 }
 
 // Each stop is a record of its article, one per article on the list, and the route is as long
@@ -115,15 +126,11 @@ void TestRicercaLungaClick::fortyArticlesSearchedWithTheirBound()
 
     clickRicerca(p);
     QVERIFY(p.dialogs.messages.isEmpty());
-    const QString label2 = p.label("Label2");
-    QVERIFY2(label2.startsWith(QStringLiteral(" Ricerca per miglioramenti: ")), qPrintable(label2));
-    QVERIFY2(
-        label2.contains(QRegularExpression(QStringLiteral(" mosse provate in \\d+,\\d s\r\n"))),
-        qPrintable(label2));
-    const auto [lunghezza, limite] = rigaLunghezza(label2);
-    QVERIFY2(lunghezza > 0 && limite > 0 && limite <= lunghezza, qPrintable(label2));
+    QVERIFY2(conteggi(p.label("Label2"), QStringLiteral("Ricerca per miglioramenti")),
+             qPrintable(p.label("Label2")));
+    const auto [lunghezza, limite] = rigaLunghezza(p.label("Label1"));
+    QVERIFY2(lunghezza > 0 && limite > 0 && limite <= lunghezza, qPrintable(p.label("Label1")));
     verificaPercorso(p, lunghezza);
-    QVERIFY(p.label("Label1").startsWith(QStringLiteral("Articolo ")));
     QVERIFY(!ferma(p)->isVisible());
     QVERIFY(timer1(p)->isActive());
     QVERIFY(tracciato(p)->isShown());
@@ -155,11 +162,10 @@ void TestRicercaLungaClick::stopKeepsTheShortestWalkSoFar()
     });
     clickRicerca(p);
     QVERIFY(visto);
-    const QString label2 = p.label("Label2");
-    QVERIFY2(label2.startsWith(QStringLiteral(" Ricerca per miglioramenti fermata: ")),
-             qPrintable(label2));
-    const auto [lunghezza, limite] = rigaLunghezza(label2);
-    QVERIFY2(lunghezza > 0 && limite <= lunghezza, qPrintable(label2));
+    QVERIFY2(conteggi(p.label("Label2"), QStringLiteral("Ricerca per miglioramenti fermata")),
+             qPrintable(p.label("Label2")));
+    const auto [lunghezza, limite] = rigaLunghezza(p.label("Label1"));
+    QVERIFY2(lunghezza > 0 && limite > 0 && limite <= lunghezza, qPrintable(p.label("Label1")));
     verificaPercorso(p, lunghezza);
     QVERIFY(!ferma(p)->isVisible());
     QVERIFY(timer1(p)->isActive()); // the walk found is played back

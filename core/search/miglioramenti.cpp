@@ -574,18 +574,25 @@ Resoconto Cercatore::cerca()
         lunghezza = m_lunghezza;
         avvisa(false);
     }
-    if (m_basta)
-        return chiudi(migliore);
-    const std::function<bool()> continua = [this] {
-        m_prossimoControllo = 0; // the bound counts no moves: ask every time
-        return avanti();
+    // The bound, once the first walk is improved; it is also given for a search stopped
+    // earlier (it takes a tenth of a second at most), only abandoning cuts it short.
+    bool limitato = false;
+    const auto limita = [&] {
+        const std::function<bool()> continua = [this] {
+            if (o.continua && !o.continua())
+                m_abbandonata = m_basta = true;
+            return !m_abbandonata;
+        };
+        const std::int64_t l = soluzione(migliore).lunghezza;
+        esito.limite = std::min(limiteInferiore(p, l, continua), l);
+        limitato = true;
     };
-    esito.limite = std::min(limiteInferiore(p, soluzione(migliore).lunghezza, continua),
-                            soluzione(migliore).lunghezza);
+    if (!m_basta)
+        limita();
 
     // Record-to-record travel: a round starts from the walk of the round before when that was
-    // no more than a hundredth longer than the shortest one, and from the shortest one again
-    // every hundred rounds without a shorter walk.
+    // no more than 3 % longer than the shortest one, and from the shortest one again every
+    // hundred rounds without a shorter walk.
     const int rounds = roundsSenzaMiglioramento(r.n);
     std::vector<int> corrente = migliore;
     for (int senza = 0; senza < rounds && r.n > 1 && !m_basta;) {
@@ -608,6 +615,8 @@ Resoconto Cercatore::cerca()
             corrente = m_giro;
         ++senza;
     }
+    if (!limitato && !m_abbandonata)
+        limita();
     m_coda.clear();
     std::fill(m_inCoda.begin(), m_inCoda.end(), 0);
     return chiudi(migliore);

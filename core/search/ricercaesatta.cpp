@@ -250,7 +250,8 @@ RisultatoRicerca cercaPercorsoEsatto(Modello& m, const RicercaCallbacks& cb, int
             return !abbandonata && !mutata;
         };
         const int n = int(lista.size());
-        QString conteggi; // what was done, and what is proven of the length
+        QString conteggi;         // what the search by improvements did
+        std::int64_t limite = -1; // no walk is shorter; the exact search's own length
         const bool lunga = int(imp.problema.gruppi.size()) > MaxPrelieviEsatti;
         const giro::Soluzione s =
             lunga ? cercaPerMiglioramenti(
@@ -259,7 +260,7 @@ RisultatoRicerca cercaPercorsoEsatto(Modello& m, const RicercaCallbacks& cb, int
                             prendi(m, imp, via, n);
                             return testoPercorso(m, &m.PercorsoMigliore[1], n, int(via.lunghezza));
                         },
-                        conteggi)
+                        conteggi, limite)
                   : giro::risolvi(imp.problema, continua);
         if (abbandonata)
             return {EsitoRicerca::Annullata, false, {}};
@@ -271,14 +272,15 @@ RisultatoRicerca cercaPercorsoEsatto(Modello& m, const RicercaCallbacks& cb, int
         prendi(m, imp, s, n);
         const bool preso = s.lunghezza > 0;
         if (preso && cb.miglioramento) {
-            cb.miglioramento(testoPercorso(m, &m.PercorsoMigliore[1], n, int(s.lunghezza)));
+            // What is proven of the length heads the route's text.
+            cb.miglioramento(testoLunghezzaProvata(s.lunghezza, lunga ? limite : s.lunghezza) +
+                             testoPercorso(m, &m.PercorsoMigliore[1], n, int(s.lunghezza)));
         }
         quint64 ordini = 1;
         for (int k = 2; k <= n; ++k)
             ordini *= quint64(k);
         if (!lunga)
-            conteggi = testoConteggiEsatti(ordini, imp.scelte) +
-                       testoLunghezzaProvata(s.lunghezza, s.lunghezza);
+            conteggi = testoConteggiEsatti(ordini, imp.scelte);
         if (cb.conteggi)
             cb.conteggi(conteggi);
         return {EsitoRicerca::Conclusa, preso, {}};

@@ -30,8 +30,9 @@ ShortString testoConteggiEsatti(quint64 ordini, quint64 scelte);
 // The exact search over m, for any pick list of 1..MaxPrelieviEsatti distinct articles,
 // however many lots each has (refused with an Italian message when the list has more items than
 // there are records). A longer list goes, with the same rules, to the search by improvements
-// (core/search/ricercalunga.h), which finds a short walk rather than the shortest. The counts
-// end with the line of testoLunghezzaProvata(): for the exact search, that no walk is shorter. The
+// (core/search/ricercalunga.h), which finds a short walk rather than the shortest. The route's
+// text given at the end begins with the line of testoLunghezzaProvata(): for the exact search,
+// that no walk is shorter. The
 // lots of a pick item are the records whose Articolo equals its text exactly, as IndiceLuogo()
 // finds them; PartiteLista and NumCombinazioni are not read. A lot that the trolley cannot reach is
 // no choice; an item without a reachable lot, or an exit the trolley cannot reach, means no route

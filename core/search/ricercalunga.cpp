@@ -45,7 +45,7 @@ giro::Soluzione cercaPerMiglioramenti(const giro::Problema& p,
                                       const std::function<bool()>& continua,
                                       const RicercaCallbacks& cb,
                                       const std::function<QString(const giro::Soluzione&)>& prendi,
-                                      QString& conteggi)
+                                      QString& conteggi, std::int64_t& limite)
 {
     giro::OpzioniMiglioramento o;
     o.continua = continua;
@@ -60,7 +60,6 @@ giro::Soluzione cercaPerMiglioramenti(const giro::Problema& p,
     };
     const giro::Resoconto r = giro::migliora(p, o);
     conteggi = testoConteggiMiglioramenti(r.mosse, r.secondi, r.fermata);
-    if (r.soluzione.esito == giro::Esito::Trovato)
-        conteggi += testoLunghezzaProvata(r.soluzione.lunghezza, r.limite);
+    limite = r.limite;
     return r.soluzione;
 }

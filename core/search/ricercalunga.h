@@ -23,7 +23,8 @@ bool serveRicercaMiglioramenti(const QStringList& prelievi);
 
 // "Lunghezza: 529 case (nessun giro può essere più corto di 426 case)" and CR LF; when the
 // bound reaches the length, "Lunghezza: 529 case (nessun giro può essere più corto)". Numbers
-// with the thousands' dots ("1.204 case"); "1 casa" for one.
+// with the thousands' dots ("1.204 case"); "1 casa" for one. The exact search and the search by
+// improvements put it before the route's text (the purple counts have no room left for it).
 QString testoLunghezzaProvata(qint64 lunghezza, qint64 limite);
 
 // " Ricerca per miglioramenti: 48.210 mosse provate in 0,9 s" and CR LF ("Ricerca per
@@ -33,10 +34,10 @@ QString testoConteggiMiglioramenti(quint64 mosse, double secondi, bool fermata);
 // Runs the search by improvements over p for cercaPercorsoEsatto(): continua as for the exact
 // programme, cb.ferma to stop it keeping the best walk so far; each shorter walk (at most every
 // 50 ms, the first one always) is handed to prendi, which writes it into the model and gives
-// its text, and then to cb.miglioramento and cb.disegna. conteggi gets what was done and the
-// bound's line.
+// its text, and then to cb.miglioramento and cb.disegna. conteggi gets what was done
+// (testoConteggiMiglioramenti()), limite the length no walk can beat.
 giro::Soluzione cercaPerMiglioramenti(const giro::Problema& p,
                                       const std::function<bool()>& continua,
                                       const RicercaCallbacks& cb,
                                       const std::function<QString(const giro::Soluzione&)>& prendi,
-                                      QString& conteggi);
+                                      QString& conteggi, std::int64_t& limite);
