@@ -43,7 +43,8 @@ scripts/wine-prefix.sh "$tests_prefix"
 # Left out on Windows, each for a reason of the test rather than of the program:
 #   tst_documento, tst_rigacomando: Linux file names (with "*"), the program's output on a
 #     console; tst_filerecenti: settings kept apart per test by Qt's test mode, which on Windows
-#     leaves the registry shared; tst_percorsorisultati: reads the PDF with Debian's pdftotext;
+#     leaves the registry shared; tst_percorsorisultati, tst_ricercalungaclick: read the PDF with
+#     Debian's pdftotext;
 #   tst_magazzinogrande: a colour of the Fusion style's palette that the Windows style draws
 #     otherwise. The installer's test below starts the program on a file.
 (
@@ -51,7 +52,7 @@ scripts/wine-prefix.sh "$tests_prefix"
     unset DISPLAY WAYLAND_DISPLAY
     QT_QPA_FONTDIR="Z:${fonts//\//\\}" timeout -k 10 1800 ctest --output-on-failure \
         --no-tests=error -j"$jobs" --timeout 600 \
-        -E '^(tst_documento|tst_rigacomando|tst_filerecenti|tst_percorsorisultati|tst_magazzinogrande)$' \
+        -E '^(tst_documento|tst_rigacomando|tst_filerecenti|tst_percorsorisultati|tst_ricercalungaclick|tst_magazzinogrande)$' \
         </dev/null
 )
 scripts/wine-prefix.sh --stop "$tests_prefix"
