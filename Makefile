@@ -17,7 +17,7 @@ SOURCES = $(shell git ls-files '*.cpp' '*.h' 2>/dev/null)
 export QUARVENTO_RERUN ?= make $(or $(MAKECMDGOALS),run)
 
 .PHONY: run test bench deps configure build program format format-check clean deb deb-test \
-	windows windows-test
+	windows windows-test bench-windows
 
 # The window needs a display: without one, say so before installing or building anything.
 run:
@@ -64,7 +64,7 @@ deb-test: deb
 	tests/tst_pacchetto.sh .
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-bench $(BUILD)-asan build-deb build-windows
+	rm -rf $(BUILD) $(BUILD)-bench $(BUILD)-asan build-deb build-windows build-tempi build-windows-tempi
 
 # Quarvento for Windows, cross-compiled here: quarvento-<version>-windows-x64.zip (a folder that
 # runs as it is) and quarvento-<version>-setup.exe (the installer), in this folder. The first run
@@ -77,3 +77,8 @@ windows:
 windows-test:
 	@scripts/install-deps.sh --with-windows --with-screens
 	@scripts/windows-test.sh $(JOBS)
+
+# The search's speed built for Linux and for Windows (under Wine), side by side.
+bench-windows:
+	@scripts/install-deps.sh --with-windows
+	@scripts/bench-windows.sh $(JOBS)
