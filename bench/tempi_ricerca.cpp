@@ -42,11 +42,11 @@ Tempo cronometra(const Caso& caso)
             rotte += m.ContaCombinazioni - prima;
             m.ContaCombinazioni = 0;
             ++ricerche;
-            secondi = std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio)
-                          .count();
+            secondi =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count();
         }
-        giri.push_back({secondi * 1e6 / double(ricerche),
-                        rotte > 0 ? secondi * 1e9 / double(rotte) : 0.0});
+        giri.push_back(
+            {secondi * 1e6 / double(ricerche), rotte > 0 ? secondi * 1e9 / double(rotte) : 0.0});
     }
     std::sort(giri.begin(), giri.end(), [](const Tempo& a, const Tempo& b) { return a.us < b.us; });
     return giri[giri.size() / 2];
