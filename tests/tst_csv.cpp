@@ -78,42 +78,70 @@ void TestCsv::reader_data()
     QTest::addColumn<QString>("encoding");
 
     QTest::newRow("semicolon, CR LF") << latin("a;b;c\r\nd;e;f\r\n") << "1:a|b|c / 2:d|e|f"
-                                      << ";" << "UTF-8";
-    QTest::newRow("comma, LF, no last line end") << latin("a,b\nc,d") << "1:a|b / 2:c|d" << ","
+                                      << ";"
+                                      << "UTF-8";
+    QTest::newRow("comma, LF, no last line end") << latin("a,b\nc,d") << "1:a|b / 2:c|d"
+                                                 << ","
                                                  << "UTF-8";
-    QTest::newRow("tab") << latin("a\tb\tc;x\nc\td") << "1:a|b|c;x / 2:c|d" << "\t" << "UTF-8";
-    QTest::newRow("old Mac CR") << latin("a;b\rc;d\r") << "1:a|b / 2:c|d" << ";" << "UTF-8";
+    QTest::newRow("tab") << latin("a\tb\tc;x\nc\td") << "1:a|b|c;x / 2:c|d"
+                         << "\t"
+                         << "UTF-8";
+    QTest::newRow("old Mac CR") << latin("a;b\rc;d\r") << "1:a|b / 2:c|d"
+                                << ";"
+                                << "UTF-8";
     QTest::newRow("more commas than semicolons") << latin("1,5;2,5;3,5,x\n") << "1:1|5;2|5;3|5|x"
-                                                 << "," << "UTF-8";
-    QTest::newRow("a tie goes to the semicolon") << latin("a;b,c\n") << "1:a|b,c" << ";"
+                                                 << ","
                                                  << "UTF-8";
-    QTest::newRow("one column") << latin("Dado\nVite\n") << "1:Dado / 2:Vite" << ";" << "UTF-8";
+    QTest::newRow("a tie goes to the semicolon") << latin("a;b,c\n") << "1:a|b,c"
+                                                 << ";"
+                                                 << "UTF-8";
+    QTest::newRow("one column") << latin("Dado\nVite\n") << "1:Dado / 2:Vite"
+                                << ";"
+                                << "UTF-8";
     QTest::newRow("quoted separator and doubled quote")
-        << latin("\"a;b\";\"say \"\"hi\"\"\";c\n") << "1:a;b|say \"hi\"|c" << ";" << "UTF-8";
+        << latin("\"a;b\";\"say \"\"hi\"\"\";c\n") << "1:a;b|say \"hi\"|c"
+        << ";"
+        << "UTF-8";
     QTest::newRow("separators inside quotes do not count")
-        << latin("\"a,b,c,d\";e\n") << "1:a,b,c,d|e" << ";" << "UTF-8";
+        << latin("\"a,b,c,d\";e\n") << "1:a,b,c,d|e"
+        << ";"
+        << "UTF-8";
     QTest::newRow("line break inside quotes, next record's line")
-        << latin("\"two\r\nlines\";x\r\ny;z\r\n") << "1:two\r\nlines|x / 3:y|z" << ";" << "UTF-8";
-    QTest::newRow("empty quoted field at the end") << latin("a;\"\"\n") << "1:a|" << ";"
+        << latin("\"two\r\nlines\";x\r\ny;z\r\n") << "1:two\r\nlines|x / 3:y|z"
+        << ";"
+        << "UTF-8";
+    QTest::newRow("empty quoted field at the end") << latin("a;\"\"\n") << "1:a|"
+                                                   << ";"
                                                    << "UTF-8";
     QTest::newRow("stray quote inside a field is a character")
-        << latin("12\";4\"x\n") << "1:12\"|4\"x" << ";" << "UTF-8";
+        << latin("12\";4\"x\n") << "1:12\"|4\"x"
+        << ";"
+        << "UTF-8";
     QTest::newRow("text after a closing quote is kept") << latin("\"ab\"cd;e\n") << "1:abcd|e"
-                                                        << ";" << "UTF-8";
+                                                        << ";"
+                                                        << "UTF-8";
     QTest::newRow("blank records are skipped, lines still counted")
-        << latin("a;b\n\n;\n ; \nc;d\n") << "1:a|b / 5:c|d" << ";" << "UTF-8";
-    QTest::newRow("blanks inside fields are kept") << latin(" a ;b\n") << "1: a |b" << ";"
+        << latin("a;b\n\n;\n ; \nc;d\n") << "1:a|b / 5:c|d"
+        << ";"
+        << "UTF-8";
+    QTest::newRow("blanks inside fields are kept") << latin(" a ;b\n") << "1: a |b"
+                                                   << ";"
                                                    << "UTF-8";
-    QTest::newRow("UTF-8 with BOM") << latin("\xEF\xBB\xBF" "Caff\xC3\xA8;1\n")
-                                    << QStringLiteral("1:Caffè|1") << ";" << "UTF-8";
-    QTest::newRow("UTF-8 without BOM") << latin("Caff\xC3\xA8;\xE2\x82\xAC\n")
-                                       << QStringLiteral("1:Caffè|€") << ";" << "UTF-8";
+    QTest::newRow("UTF-8 with BOM") << latin("\xEF\xBB\xBF"
+                                             "Caff\xC3\xA8;1\n")
+                                    << QStringLiteral("1:Caffè|1") << ";"
+                                    << "UTF-8";
+    QTest::newRow("UTF-8 without BOM")
+        << latin("Caff\xC3\xA8;\xE2\x82\xAC\n") << QStringLiteral("1:Caffè|€") << ";"
+        << "UTF-8";
     QTest::newRow("Windows-1252: not valid UTF-8")
         << latin("Caff\xE8;\x80;\x93x\x94\r\n") << QStringLiteral("1:Caffè|€|“x”") << ";"
         << "Windows-1252";
-    QTest::newRow("UTF-16 little-endian with BOM, tabs")
-        << QByteArray("\xFF\xFE" "a\0\t\0\xE8\0\n\0", 10) << QStringLiteral("1:a|è") << "\t"
-        << "UTF-16";
+    QTest::newRow("UTF-16 little-endian with BOM, tabs") << QByteArray("\xFF\xFE"
+                                                                       "a\0\t\0\xE8\0\n\0",
+                                                                       10)
+                                                         << QStringLiteral("1:a|è") << "\t"
+                                                         << "UTF-16";
 }
 
 void TestCsv::reader()
@@ -135,19 +163,20 @@ void TestCsv::refusedWhole_data()
     QTest::addColumn<QString>("error");
 
     QTest::newRow("empty") << QByteArray() << "il file è vuoto";
-    QTest::newRow("only a BOM and line ends") << latin("\xEF\xBB\xBF\r\n\r\n;;\r\n")
-                                              << "il file è vuoto";
-    QTest::newRow("binary with NUL") << QByteArray("PK\3\4\0\0\x14\0", 8)
-                                     << "non è un file di testo (contiene byte nulli)";
-    QTest::newRow("control characters")
-        << latin("\x7F" "ELF\x02\x01\x01") << "non è un file di testo (contiene caratteri di "
-                                                "controllo)";
-    QTest::newRow("quote never closed") << latin("a;b\n\"c;d\ne;f\n")
-                                        << "le virgolette aperte alla riga 2 non si chiudono";
+    QTest::newRow("only a BOM and line ends")
+        << latin("\xEF\xBB\xBF\r\n\r\n;;\r\n") << "il file è vuoto";
+    QTest::newRow("binary with NUL")
+        << QByteArray("PK\3\4\0\0\x14\0", 8) << "non è un file di testo (contiene byte nulli)";
+    QTest::newRow("control characters") << latin("\x7F"
+                                                 "ELF\x02\x01\x01")
+                                        << "non è un file di testo (contiene caratteri di "
+                                           "controllo)";
+    QTest::newRow("quote never closed")
+        << latin("a;b\n\"c;d\ne;f\n") << "le virgolette aperte alla riga 2 non si chiudono";
     QTest::newRow("a line of 100,000 fields") << QByteArray(99999, ';') + "\n"
                                               << "la riga 1 ha più di 1000 campi";
-    QTest::newRow("too many records") << QByteArray("a\n").repeated(10001)
-                                      << "il file ha più di 10000 righe";
+    QTest::newRow("too many records")
+        << QByteArray("a\n").repeated(10001) << "il file ha più di 10000 righe";
     QTest::newRow("too large") << QByteArray(2 * 1024 * 1024 + 1, 'a')
                                << "il file è troppo grande: 2049 KB, al massimo 2048 KB";
 }
@@ -169,24 +198,37 @@ void TestCsv::locations_data()
     QTest::addColumn<QString>("error");
 
     QTest::newRow("the export's header")
-        << latin("Articolo;Partita;Riga;Colonna;Kg\r\nFilo 1;1;2;3;57\r\n")
-        << "2:Filo 1,1,2,3,57" << "" << "";
-    QTest::newRow("no header, in order") << latin("Filo 1;1;2;3;57\nFilo 2;2;4;5;0\n")
-                                         << "1:Filo 1,1,2,3,57 / 2:Filo 2,2,4,5,0" << "" << "";
+        << latin("Articolo;Partita;Riga;Colonna;Kg\r\nFilo 1;1;2;3;57\r\n") << "2:Filo 1,1,2,3,57"
+        << ""
+        << "";
+    QTest::newRow("no header, in order")
+        << latin("Filo 1;1;2;3;57\nFilo 2;2;4;5;0\n") << "1:Filo 1,1,2,3,57 / 2:Filo 2,2,4,5,0"
+        << ""
+        << "";
     QTest::newRow("header in another order, case and accents aside")
         << latin("kg,COLONNA,riga,Quantit\xC3\xA0 no,articolo,partita\n7,3,2,x,Dado,4\n")
-        << "2:Dado,4,2,3,7" << "" << "";
+        << "2:Dado,4,2,3,7"
+        << ""
+        << "";
     QTest::newRow("the setup table's own headers, extra column ignored")
         << latin("Articolo\tPta\tRiga\tCol.\tQta [Kg]\tNote\nVite\t1\t5\t6\t9\tnuova\n")
-        << "2:Vite,1,5,6,9" << "" << "";
+        << "2:Vite,1,5,6,9"
+        << ""
+        << "";
     QTest::newRow("no Partita column: lots numbered per article")
-        << latin("Articolo;Riga;Colonna\nA;1;1\nB;2;2\nA;3;3\n") << "2:A,1,1,1,0 / 3:B,1,2,2,0 / 4:A,2,3,3,0"
-        << "" << "";
+        << latin("Articolo;Riga;Colonna\nA;1;1\nB;2;2\nA;3;3\n")
+        << "2:A,1,1,1,0 / 3:B,1,2,2,0 / 4:A,2,3,3,0"
+        << ""
+        << "";
     QTest::newRow("blanks around numbers, a leading plus")
-        << latin("A; 1 ;+2;3 ;4\n") << "1:A,1,2,3,4" << "" << "";
+        << latin("A; 1 ;+2;3 ;4\n") << "1:A,1,2,3,4"
+        << ""
+        << "";
     QTest::newRow("article kept with its blanks and quotes")
         << latin("\" Dado \";1;1;1;1\n\"Vite \"\"M6\"\"\";1;2;2;1\n")
-        << "1: Dado ,1,1,1,1 / 2:Vite \"M6\",1,2,2,1" << "" << "";
+        << "1: Dado ,1,1,1,1 / 2:Vite \"M6\",1,2,2,1"
+        << ""
+        << "";
     QTest::newRow("every kind of bad row")
         << latin("Articolo;Partita;Riga;Colonna;Kg\n"
                  "A;1;1;1;5\n"
@@ -206,19 +248,24 @@ void TestCsv::locations_data()
            "6:la cella (riga 1, colonna 0) è fuori dal magazzino di 20 × 20 / "
            "7:manca l'articolo / "
            "8:ha 3 campi, l'intestazione 5 / "
-           "9:manca Riga / "
+           "9:manca il numero di Riga / "
            "10:Partita \"-1\" non è un numero intero da 0 a 32767 / "
            "11:Kg \"40000\" non è un numero intero da 0 a 32767"
         << "";
     QTest::newRow("no header, too few fields")
-        << latin("A;1;1;1\n") << "" << "1:ha 4 campi invece di 5 (Articolo, Partita, Riga, Colonna, Kg)"
+        << latin("A;1;1;1\n") << ""
+        << "1:ha 4 campi invece di 5 (Articolo, Partita, Riga, Colonna, Kg)"
         << "";
-    QTest::newRow("header only") << latin("Articolo;Partita;Riga;Colonna;Kg\r\n") << "" << ""
+    QTest::newRow("header only") << latin("Articolo;Partita;Riga;Colonna;Kg\r\n") << ""
+                                 << ""
                                  << "il file ha l'intestazione ma nessuna locazione";
-    QTest::newRow("header without a needed column") << latin("Articolo;Partita;Riga;Kg\nA;1;1;1\n")
-                                                    << "" << ""
-                                                    << "l'intestazione non ha la colonna \"Colonna\"";
-    QTest::newRow("the reader's refusal") << QByteArray() << "" << "" << "il file è vuoto";
+    QTest::newRow("header without a needed column")
+        << latin("Articolo;Partita;Riga;Kg\nA;1;1;1\n") << ""
+        << ""
+        << "l'intestazione non ha la colonna \"Colonna\"";
+    QTest::newRow("the reader's refusal") << QByteArray() << ""
+                                          << ""
+                                          << "il file è vuoto";
 }
 
 void TestCsv::locations()
@@ -253,7 +300,8 @@ void TestCsv::exportReadsBackUnchanged()
         L.Qta = qint16(i * 150);
     }
     const QByteArray bytes = scriviCsv(righeLocazioni(m));
-    QVERIFY(bytes.startsWith("\xEF\xBB\xBF" "Articolo;Partita;Riga;Colonna;Kg\r\n"));
+    QVERIFY(bytes.startsWith("\xEF\xBB\xBF"
+                             "Articolo;Partita;Riga;Colonna;Kg\r\n"));
     QVERIFY(!bytes.contains("\r\r") && bytes.count('\n') >= MaxLocazioni + 1);
 
     const ImportazioneLocazioni imp = leggiLocazioniCsv(leggiCsv(bytes), m.pianta);
@@ -264,15 +312,15 @@ void TestCsv::exportReadsBackUnchanged()
         const TLocazione& a = *m.Locazioni[i];
         const TLocazione& b = imp.buone[i - 1].locazione;
         QCOMPARE(b.Articolo, a.Articolo);
-        QCOMPARE((QList<int>{b.Pta, b.Riga, b.Col, b.Qta}), (QList<int>{a.Pta, a.Riga, a.Col, a.Qta}));
+        QCOMPARE((QList<int>{b.Pta, b.Riga, b.Col, b.Qta}),
+                 (QList<int>{a.Pta, a.Riga, a.Col, a.Qta}));
     }
 }
 
 void TestCsv::exampleFile()
 {
-    const ImportazioneLocazioni imp =
-        leggiLocazioniCsv(leggiFileCsv(QStringLiteral(QUARVENTO_DATA "/esempio-locazioni.csv")),
-                          Pianta());
+    const ImportazioneLocazioni imp = leggiLocazioniCsv(
+        leggiFileCsv(QStringLiteral(QUARVENTO_DATA "/esempio-locazioni.csv")), Pianta());
     QCOMPARE(imp.errore, QString());
     QCOMPARE(scarti(imp), QString());
     QVERIFY(imp.intestazione);
@@ -303,13 +351,13 @@ void TestCsv::pickList_data()
     QTest::addColumn<QStringList>("articles");
     QTest::addColumn<QString>("error");
 
-    QTest::newRow("one column, no header") << latin("Filo 3\nFilo 1\n")
-                                           << QStringList{"Filo 3", "Filo 1"} << "";
+    QTest::newRow("one column, no header")
+        << latin("Filo 3\nFilo 1\n") << QStringList{"Filo 3", "Filo 1"} << "";
     QTest::newRow("headed Articolo with lot counts")
         << latin("Partite;Articolo\r\n2;Filo 3\r\n1;\r\n1; Dado\r\n")
         << QStringList{"Filo 3", " Dado"} << "";
-    QTest::newRow("article and lots, no header") << latin("Filo 2,2\nFilo 5,1\n")
-                                                 << QStringList{"Filo 2", "Filo 5"} << "";
+    QTest::newRow("article and lots, no header")
+        << latin("Filo 2,2\nFilo 5,1\n") << QStringList{"Filo 2", "Filo 5"} << "";
     QTest::newRow("header only") << latin("Articolo\n") << QStringList{}
                                  << "il file non nomina nessun articolo";
     QTest::newRow("binary") << QByteArray("\0\1\2", 3) << QStringList{}
@@ -332,13 +380,12 @@ void TestCsv::route()
     r.trolley = {1, 1};
     r.exit = {5, 1};
     r.stops = {{QStringLiteral("Filo 1"), 2, 1, 3, 48}, {QStringLiteral("Vite; M6"), 1, 4, 4, 2}};
-    QCOMPARE(scriviCsv(righePercorso(r)),
-             QByteArray("\xEF\xBB\xBF"
-                        "Tappa;Articolo;Partita;Riga;Colonna;Kg\r\n"
-                        "1;Filo 1;2;1;3;48\r\n"
-                        "2;\"Vite; M6\";1;4;4;2\r\n"
-                        "Lunghezza;") +
-                 QByteArray::number(r.length()) + "\r\n");
+    QCOMPARE(scriviCsv(righePercorso(r)), QByteArray("\xEF\xBB\xBF"
+                                                     "Tappa;Articolo;Partita;Riga;Colonna;Kg\r\n"
+                                                     "1;Filo 1;2;1;3;48\r\n"
+                                                     "2;\"Vite; M6\";1;4;4;2\r\n"
+                                                     "Lunghezza;") +
+                                              QByteArray::number(r.length()) + "\r\n");
     QCOMPARE(r.length(), 2 + 4 + 4);
 }
 

@@ -130,6 +130,10 @@ void TImposta_F::setupConnections()
     connect(ui->BtEsci, &QPushButton::clicked, this, handler(this, &TImposta_F::BtEsciClick));
     connect(ui->AltreRighe, &QPushButton::clicked, this,
             handler(this, &TImposta_F::AltreRigheClick));
+    connect(ui->ImportaLocazioni, &QPushButton::clicked, this,
+            handler(this, &TImposta_F::ImportaLocazioniClick));
+    connect(ui->EsportaLocazioni, &QPushButton::clicked, this,
+            handler(this, &TImposta_F::EsportaLocazioniClick));
 }
 
 void TImposta_F::FormCreate()

@@ -6,6 +6,7 @@
 #include <random>
 
 class StringGrid;
+class TLocazione;
 
 namespace Ui {
 class TImposta_F;
@@ -53,6 +54,16 @@ public:
     // "Altre righe": ten more rows, numbered and empty, up to MaxLocazioni; then it is disabled.
     void AltreRigheClick();
     void BtEsciClick();
+
+    // "Importa locazioni…": the locations of a CSV file, after its preview, in place of the
+    // table's rows (see mettiInTabella); "&OK" then copies them as it copies what is typed.
+    void ImportaLocazioniClick();
+    // "Esporta locazioni…": every row with an article, its cells as they are, into a CSV file.
+    void EsportaLocazioniClick();
+    // The table holds locazioni (up to MaxLocazioni), row r the r-th, in as many rows as they
+    // need in tens and at least ten; the first ten rows past them hold an empty article with 0
+    // in every number (empty records, as "&OK" copies them), the others nothing.
+    void mettiInTabella(const QList<TLocazione>& locazioni);
 
     // A text being typed into a cell belongs to the table, however the dialog is left.
     void done(int result) override;

@@ -179,6 +179,8 @@ void TLista_F::setupConnections()
     connect(ui->ExAllBtn, &QToolButton::clicked, this, handler(this, &TLista_F::ExcAllBtnClick));
     connect(ui->OkBtn, &QPushButton::clicked, this, handler(this, &TLista_F::OkBtnClick));
     connect(ui->BtEsci, &QPushButton::clicked, this, handler(this, &TLista_F::BtEsciClick));
+    connect(ui->ImportaLista, &QPushButton::clicked, this,
+            handler(this, &TLista_F::ImportaListaClick));
 }
 
 void TLista_F::showEvent(QShowEvent* event)

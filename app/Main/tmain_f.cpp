@@ -46,6 +46,7 @@ TMain_F::TMain_F(QWidget* parent)
     setupAccessibilita();
     setupDocumento();
     setupLavoro();
+    setupCsv();
 }
 
 TMain_F::~TMain_F()

@@ -23,6 +23,7 @@ struct PrintedMap;
 class RouteOverlay;
 class StringGrid;
 class RecuperoLasciato;
+class TLocazione;
 struct Modello;
 struct StatoMagazzino;
 struct VoceLista;
@@ -104,6 +105,15 @@ public:
     // The route the last search took: drawn on the map, copied, printed (percorsomappa.cpp)
     void CopiaPercorso1Click();
     void StampaPercorso1Click();
+
+    // CSV files (csvmagazzino.cpp): "Importa locazioni…" after "File recenti", "Esporta
+    // percorso…" beside "Copia percorso" and usable when it is.
+    void ImportaLocazioni1Click();
+    void EsportaPercorso1Click();
+    // The locations (up to MaxLocazioni) in place of the records, as "Imposta Magazzino" would
+    // put a table of them: the map reset, the records filled in order and the rest emptied, the
+    // setup table showing them; one step of the history, "importazione locazioni".
+    void importaLocazioni(const QList<TLocazione>& locazioni);
     PrintedMap mappaStampata() const; // the map's cells with the route drawn over them
 
     // The floor's size (dimensioni.cpp). "Dimensioni magazzino…" asks for it and changes it
@@ -192,6 +202,7 @@ private:
 
     // Work that survives (lavoro.cpp)
     void setupLavoro();
+    void setupCsv();
     StatoMagazzino statoAttuale() const;
     void ripristinaStato(const StatoMagazzino& stato);
     void lavoroFissato(const QString& file, bool nuovaStoria); // just loaded or saved

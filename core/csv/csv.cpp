@@ -90,14 +90,15 @@ bool dividi(QStringView testo, QChar sep, const LimitiCsv& limiti, TabellaCsv& t
     RecordCsv record{1, {}};
     QString campo;
     int linea = 1;
-    bool virgolette = false;   // inside a quoted part
-    bool quotato = false;      // the field began with a quote
-    int apertaAllaLinea = 0;   // where the open quote began
+    bool virgolette = false; // inside a quoted part
+    bool quotato = false;    // the field began with a quote
+    int apertaAllaLinea = 0; // where the open quote began
     const qsizetype n = testo.size();
     const auto chiudiCampo = [&]() -> bool {
         if (record.campi.size() >= limiti.maxCampi) {
-            t.errore = QStringLiteral("la riga %1 ha più di %2 campi").arg(record.linea).arg(
-                limiti.maxCampi);
+            t.errore = QStringLiteral("la riga %1 ha più di %2 campi")
+                           .arg(record.linea)
+                           .arg(limiti.maxCampi);
             return false;
         }
         record.campi.append(std::exchange(campo, QString()));

@@ -65,8 +65,8 @@ std::optional<qint16> numero(const QString& campo)
         ++inizio;
     int valore = 0;
     const auto [fine, err] = std::from_chars(inizio, t.constData() + t.size(), valore);
-    if (inizio == t.constData() + t.size() || err != std::errc() || fine != t.constData() + t.size() ||
-        valore < 0 || valore > 32767)
+    if (inizio == t.constData() + t.size() || err != std::errc() ||
+        fine != t.constData() + t.size() || valore < 0 || valore > 32767)
         return std::nullopt;
     return qint16(valore);
 }
@@ -120,7 +120,9 @@ ImportazioneLocazioni leggiLocazioniCsv(const TabellaCsv& tabella, const Pianta&
         };
         if (rec.campi.size() < servono) {
             scarta(imp.intestazione
-                       ? QStringLiteral("ha %1 campi, l'intestazione %2").arg(rec.campi.size()).arg(servono)
+                       ? QStringLiteral("ha %1 campi, l'intestazione %2")
+                             .arg(rec.campi.size())
+                             .arg(servono)
                        : QStringLiteral("ha %1 campi invece di 5 (Articolo, Partita, Riga, "
                                         "Colonna, Kg)")
                              .arg(rec.campi.size()));
@@ -143,7 +145,7 @@ ImportazioneLocazioni leggiLocazioniCsv(const TabellaCsv& tabella, const Pianta&
             if (const auto v = numero(campo(k)))
                 dest = *v;
             else if (campo(k).trimmed().isEmpty())
-                motivo = QStringLiteral("manca %1").arg(nomeScritto(k));
+                motivo = QStringLiteral("manca il numero di %1").arg(nomeScritto(k));
             else
                 motivo = QStringLiteral("%1 \"%2\" non è un numero intero da 0 a 32767")
                              .arg(nomeScritto(k), campo(k).trimmed());
@@ -160,7 +162,8 @@ ImportazioneLocazioni leggiLocazioniCsv(const TabellaCsv& tabella, const Pianta&
                          .arg(pianta.righe())
                          .arg(pianta.colonne());
         if (motivo.isEmpty() && imp.buone.size() >= MaxLocazioni)
-            motivo = QStringLiteral("il magazzino ha già %1 locazioni, il massimo").arg(MaxLocazioni);
+            motivo =
+                QStringLiteral("il magazzino ha già %1 locazioni, il massimo").arg(MaxLocazioni);
         if (!motivo.isEmpty()) {
             scarta(motivo);
             continue;

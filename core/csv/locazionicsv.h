@@ -33,8 +33,8 @@ struct LocazioneCsv
 
 struct ImportazioneLocazioni
 {
-    QString errore;  // not empty: the file is refused as a whole, and nothing else holds
-    int righe = 0;   // records read, the header aside
+    QString errore; // not empty: the file is refused as a whole, and nothing else holds
+    int righe = 0;  // records read, the header aside
     bool intestazione = false;
     QChar separatore = u';';
     QString codifica;

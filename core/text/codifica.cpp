@@ -86,4 +86,3 @@ bool isValidUtf8(QByteArrayView bytes)
     }
     return true;
 }
-
