@@ -22,6 +22,7 @@ private slots:
     void locations();
     void exportReadsBackUnchanged();
     void exampleFile();
+    void exampleShownInTheGuides();
     void boundedFiles();
     void pickList_data();
     void pickList();
@@ -320,13 +321,49 @@ void TestCsv::exportReadsBackUnchanged()
 void TestCsv::exampleFile()
 {
     const ImportazioneLocazioni imp = leggiLocazioniCsv(
-        leggiFileCsv(QStringLiteral(QUARVENTO_DATA "/esempio-locazioni.csv")), Pianta());
+        leggiFileCsv(QStringLiteral(QUARVENTO_SOURCE "/data/esempio-locazioni.csv")), Pianta());
     QCOMPARE(imp.errore, QString());
     QCOMPARE(scarti(imp), QString());
     QVERIFY(imp.intestazione);
     QCOMPARE(mostra(imp),
              QStringLiteral("2:Filo 1,1,1,1,57 / 3:Filo 1,2,2,2,12 / 4:Caffè in grani,1,5,5,20 / "
                             "5:Vite \"M6\",1,3,8,4 / 6:Vite \"M6\",2,9,9,7"));
+}
+
+namespace {
+
+QString leggiTesto(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(f.readAll());
+}
+
+// The lines of text from the one after the line start to the one before the line end.
+QString tra(const QString& text, const QString& start, const QString& end)
+{
+    const qsizetype a = text.indexOf(start + u'\n');
+    const qsizetype b = text.indexOf(u'\n' + end + u'\n', a);
+    return a < 0 || b < 0 ? QString() : text.mid(a + start.size() + 1, b - a - start.size());
+}
+
+} // namespace
+
+void TestCsv::exampleShownInTheGuides()
+{
+    QString file = leggiTesto(QStringLiteral(QUARVENTO_SOURCE "/data/esempio-locazioni.csv"));
+    file.remove(QChar(0xFEFF)).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QVERIFY(file.startsWith(QStringLiteral("Articolo;")));
+    const QString readme = leggiTesto(QStringLiteral(QUARVENTO_SOURCE "/README.md"));
+    QCOMPARE(tra(readme.mid(readme.indexOf(QStringLiteral("`data/esempio-locazioni.csv`"))),
+                 QStringLiteral("```csv"), QStringLiteral("```")),
+             file);
+    const QString man = leggiTesto(QStringLiteral(QUARVENTO_SOURCE "/data/quarvento.1"));
+    QCOMPARE(tra(man.mid(man.indexOf(QStringLiteral(".\\\" data/esempio-locazioni.csv"))),
+                 QStringLiteral(".nf"), QStringLiteral(".fi"))
+                 .replace(QStringLiteral("\\(`e"), QStringLiteral("è")),
+             file);
 }
 
 void TestCsv::boundedFiles()

@@ -4,6 +4,7 @@
 #include "core/text/codifica.h"
 
 #include <QStringDecoder>
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -25,7 +26,7 @@ QString decodifica(const QByteArray& bytes, QString& codifica, QString& errore)
                                                       : QStringDecoder::Utf16BE);
         testo = utf16(b.sliced(2));
         codifica = QStringLiteral("UTF-16");
-        if (utf16.hasError()) {
+        if (utf16.hasError() || !QStringView(testo).isValidUtf16()) {
             errore = QStringLiteral("il file non è un testo leggibile");
             return {};
         }
@@ -209,9 +210,14 @@ QByteArray scriviCsv(const QList<QStringList>& righe)
             if (k > 0)
                 testo += u';';
             const QString& campo = riga[k];
+            // Commas and tabs too: a reader that finds the separator in the first record
+            // then finds ';' whatever the fields hold.
             const bool quota =
-                campo.contains(u';') || campo.contains(u'"') || campo.contains(u'\r') ||
-                campo.contains(u'\n') ||
+                std::any_of(campo.begin(), campo.end(),
+                            [](QChar c) {
+                                return c == u';' || c == u'"' || c == u'\r' || c == u'\n' ||
+                                       c == u',' || c == u'\t';
+                            }) ||
                 (!campo.isEmpty() && (campo.front().isSpace() || campo.back().isSpace()));
             if (quota)
                 testo += u'"' + QString(campo).replace(u'"', QStringLiteral("\"\"")) + u'"';

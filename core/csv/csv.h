@@ -46,7 +46,8 @@ TabellaCsv leggiFileCsv(const QString& path, const LimitiCsv& limiti = {});
 
 // The records as a CSV file that spreadsheets on every system open with their accents and
 // columns right: ';' between fields, lines ending in CR LF, UTF-8 with a byte-order mark. A field
-// is quoted when it holds ';', '"', a line break, or blanks at either end.
+// is quoted when it holds ';', ',', a tab, '"', a line break, or blanks at either end; so
+// leggiCsv() reads back the same fields, records of blanks aside.
 QByteArray scriviCsv(const QList<QStringList>& righe);
 
 // A header's name as compared: letters and digits only, in lower case, accents taken off
