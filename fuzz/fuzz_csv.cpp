@@ -35,8 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     largo.maxByte = qint64(4) * bytes.size() + 1024; // quoting makes the file longer
     const TabellaCsv di_nuovo = leggiCsv(scriviCsv(righe), largo);
     VERIFICA(di_nuovo.errore.isEmpty(), di_nuovo.errore);
-    VERIFICA(di_nuovo.record.size() == t.record.size(),
-             QStringLiteral("%1 records, then %2").arg(t.record.size()).arg(di_nuovo.record.size()));
+    VERIFICA(
+        di_nuovo.record.size() == t.record.size(),
+        QStringLiteral("%1 records, then %2").arg(t.record.size()).arg(di_nuovo.record.size()));
     for (qsizetype i = 0; i < t.record.size(); ++i)
         VERIFICA(di_nuovo.record[i].campi == t.record[i].campi,
                  QStringLiteral("record %1: [%2] then [%3]")

@@ -58,7 +58,12 @@ void rispondiAnteprima(Programma& p, Anteprima& vista, bool importa)
 QString record(const Modello& m, int i)
 {
     const TLocazione& L = *m.Locazioni[i];
-    return QStringLiteral("%1,%2,%3,%4,%5").arg(L.Articolo.text()).arg(L.Pta).arg(L.Riga).arg(L.Col).arg(L.Qta);
+    return QStringLiteral("%1,%2,%3,%4,%5")
+        .arg(L.Articolo.text())
+        .arg(L.Pta)
+        .arg(L.Riga)
+        .arg(L.Col)
+        .arg(L.Qta);
 }
 
 QStringList records(const Modello& m)
@@ -104,8 +109,7 @@ void TestCsvFinestre::setupDialogImportThenOkThenUndo()
         QCOMPARE(g->cell(4, 2), QStringLiteral("7"));
         QCOMPARE(g->cell(1, 3), QString()); // the demonstration rows are gone
         QCOMPARE(g->cell(2, 3), QStringLiteral("0"));
-        QTest::mouseClick(imposta->findChild<QPushButton*>(QStringLiteral("BtOk")),
-                          Qt::LeftButton);
+        QTest::mouseClick(imposta->findChild<QPushButton*>(QStringLiteral("BtOk")), Qt::LeftButton);
     });
     QTest::mouseClick(p.button("Imposta"), Qt::LeftButton);
 
@@ -190,9 +194,10 @@ void TestCsvFinestre::badFilesChangeNothing_data()
                             << "non è un file di testo (contiene byte nulli)";
     QTest::newRow("header only") << QByteArray("Articolo;Partita;Riga;Colonna;Kg\r\n")
                                  << "il file ha l'intestazione ma nessuna locazione";
-    QTest::newRow("a line of 100,000 fields") << QByteArray(100000, ',')
-                                              << "la riga 1 ha più di 1000 campi";
-    QTest::newRow("50 MB") << QByteArray() << "il file è troppo grande: 51200 KB, al massimo 2048 KB";
+    QTest::newRow("a line of 100,000 fields")
+        << QByteArray(100000, ',') << "la riga 1 ha più di 1000 campi";
+    QTest::newRow("50 MB") << QByteArray()
+                           << "il file è troppo grande: 51200 KB, al massimo 2048 KB";
 }
 
 void TestCsvFinestre::badFilesChangeNothing()
@@ -209,9 +214,10 @@ void TestCsvFinestre::badFilesChangeNothing()
     }
     p.dialogs.files.enqueue(path);
     chooseFromPopup(p, "ImportaLocazioni1"); // no preview comes up: whenModal would be needed
-    QCOMPARE(p.dialogs.texts(),
-             QStringList{QStringLiteral("Le locazioni non sono state importate dal file \"%1\": %2.")
-                             .arg(path, reason)});
+    QCOMPARE(
+        p.dialogs.texts(),
+        QStringList{QStringLiteral("Le locazioni non sono state importate dal file \"%1\": %2.")
+                        .arg(path, reason)});
     QCOMPARE(p.dialogs.messages.constFirst().type, MessageType::Error);
     QCOMPARE(records(p.m()), prima);
     QVERIFY(!p.action("Annulla1")->isEnabled());
@@ -242,7 +248,8 @@ void TestCsvFinestre::setupExportReadsBackThroughThePopup()
     QFile f(csv);
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QByteArray bytes = f.readAll();
-    QVERIFY(bytes.startsWith("\xEF\xBB\xBF" "Articolo;Partita;Riga;Colonna;Kg\r\nFilo 1;1;1;1;"));
+    QVERIFY(bytes.startsWith("\xEF\xBB\xBF"
+                             "Articolo;Partita;Riga;Colonna;Kg\r\nFilo 1;1;1;1;"));
     QVERIFY(bytes.contains("\r\n\"Caff\xC3\xA8; \"\"Moka\"\"\";1;3;3;"));
 
     Programma q;
@@ -256,11 +263,13 @@ void TestCsvFinestre::setupExportReadsBackThroughThePopup()
 void TestCsvFinestre::pickListFromAFile()
 {
     Programma p;
-    scriviLotti(p.m(), {{"Filo 1", 1, 1, 1}, {"Filo 2", 1, 2, 2}, {"Filo 2", 2, 3, 3}, {"Dado", 1, 4, 4}});
+    scriviLotti(p.m(),
+                {{"Filo 1", 1, 1, 1}, {"Filo 2", 1, 2, 2}, {"Filo 2", 2, 3, 3}, {"Dado", 1, 4, 4}});
     p.main->RicaricaGriglia();
     p.main->findChild<QPushButton*>(QStringLiteral("BtListacar"))->setEnabled(true);
-    p.dialogs.files.enqueue(file(QStringLiteral("lista.csv"),
-                                 "Articolo;Partite\nfilo 2;2\nVite;1\nDado;1\nDado;1\n")); // lower case matches
+    p.dialogs.files.enqueue(
+        file(QStringLiteral("lista.csv"),
+             "Articolo;Partite\nfilo 2;2\nVite;1\nDado;1\nDado;1\n")); // lower case matches
     QStringList lista;
     p.whenModal([&](QDialog* d) {
         QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("ImportaLista")),
@@ -276,8 +285,9 @@ void TestCsvFinestre::pickListFromAFile()
     QCOMPARE(p.m().NumCombinazioni, 2);
     QCOMPARE(p.lista->SrcList()->count(), 1); // Filo 1 stays on the left
     QCOMPARE(p.dialogs.texts().size(), 1);
-    QVERIFY(p.dialogs.texts().constFirst().endsWith(QStringLiteral("non sono fra le locazioni e "
-                                                                   "non sono nella lista: \"Vite\".")));
+    QVERIFY(
+        p.dialogs.texts().constFirst().endsWith(QStringLiteral("non sono fra le locazioni e "
+                                                               "non sono nella lista: \"Vite\".")));
     QCOMPARE(p.action("Annulla1")->text(), QStringLiteral("Annulla lista di carico"));
 }
 
@@ -294,7 +304,8 @@ void TestCsvFinestre::routeExport()
     QFile f(csv);
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QList<QByteArray> righe = f.readAll().split('\n');
-    QCOMPARE(righe.value(0), QByteArray("\xEF\xBB\xBF" "Tappa;Articolo;Partita;Riga;Colonna;Kg\r"));
+    QCOMPARE(righe.value(0), QByteArray("\xEF\xBB\xBF"
+                                        "Tappa;Articolo;Partita;Riga;Colonna;Kg\r"));
     QCOMPARE(righe.value(1), QByteArray("1;Vite;1;5;3;7\r"));
     QCOMPARE(righe.value(2), QByteArray("2;Dado;2;2;8;4\r"));
     QCOMPARE(righe.value(3), QByteArray("Lunghezza;17\r")); // 6 + 8 + 3 cells

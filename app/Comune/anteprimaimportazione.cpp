@@ -51,8 +51,9 @@ QString AnteprimaImportazione::riepilogo(const QString& file,
         testo += QStringLiteral(" dopo l'intestazione");
     testo += QStringLiteral(": ");
     if (scartate == 0)
-        testo += buone == 1 ? QStringLiteral("la locazione si può importare.")
-                            : QStringLiteral("tutte le %1 locazioni si possono importare.").arg(buone);
+        testo += buone == 1
+                     ? QStringLiteral("la locazione si può importare.")
+                     : QStringLiteral("tutte le %1 locazioni si possono importare.").arg(buone);
     else if (buone == 0)
         testo += QStringLiteral("nessuna si può importare.");
     else
@@ -73,8 +74,8 @@ QStringList AnteprimaImportazione::scarti(const ImportazioneLocazioni& importazi
 
 FileDialogSettings& dialogoCsv()
 {
-    static FileDialogSettings csv{QStringLiteral("csv"),
-                                  QStringLiteral("CSV|*.csv|Testo|*.txt|Tutto|*.*"), 1, {}, {}};
+    static FileDialogSettings csv{
+        QStringLiteral("csv"), QStringLiteral("CSV|*.csv|Testo|*.txt|Tutto|*.*"), 1, {}, {}};
     return csv;
 }
 

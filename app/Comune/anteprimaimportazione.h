@@ -25,7 +25,8 @@ public:
                           QWidget* parent = nullptr);
     ~AnteprimaImportazione() override;
 
-    // The summary shown above the list, and the list: "Riga 7 del file: manca l'articolo.", one a line.
+    // The summary shown above the list, and the list: "Riga 7 del file: manca l'articolo.", one a
+    // line.
     static QString riepilogo(const QString& file, const ImportazioneLocazioni& importazione);
     static QStringList scarti(const ImportazioneLocazioni& importazione);
 

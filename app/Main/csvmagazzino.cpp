@@ -51,7 +51,7 @@ void TMain_F::importaLocazioni(const QList<TLocazione>& locazioni)
             *m.Locazioni[i] = i <= n ? locazioni[i - 1] : TLocazione{};
         if (Imposta_F)
             Imposta_F->mettiInTabella(locazioni); // "Imposta Magazzino" opens with them
-        cambiaPianta(senzaScaffaliOccupati(m)); // a location put on a rack frees it
+        cambiaPianta(senzaScaffaliOccupati(m));   // a location put on a rack frees it
         RicaricaGriglia();
         ui->BtListacar->setEnabled(true);
         m.StatoGuida = 1;
