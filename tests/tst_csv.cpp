@@ -132,6 +132,11 @@ void TestCsv::reader_data()
                                              "Caff\xC3\xA8;1\n")
                                     << QStringLiteral("1:Caffè|1") << ";"
                                     << "UTF-8";
+    QTest::newRow("a second BOM, of a file put after another") << latin("a;b\r\n\xEF\xBB\xBF"
+                                                                        "c;d\r\n")
+                                                               << "1:a|b / 2:c|d"
+                                                               << ";"
+                                                               << "UTF-8";
     QTest::newRow("UTF-8 without BOM")
         << latin("Caff\xC3\xA8;\xE2\x82\xAC\n") << QStringLiteral("1:Caffè|€") << ";"
         << "UTF-8";

@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -21,6 +22,7 @@ class TestCsvFinestre : public QObject
 private slots:
     void setupDialogImportThenOkThenUndo();
     void popupImportIsOneStep();
+    void previewCancelledChangesNothing_data();
     void previewCancelledChangesNothing();
     void badFilesChangeNothing_data();
     void badFilesChangeNothing();
@@ -168,17 +170,34 @@ void TestCsvFinestre::popupImportIsOneStep()
     QCOMPARE(record(p.m(), 25), QStringLiteral("Art25,1,6,2,25"));
 }
 
+void TestCsvFinestre::previewCancelledChangesNothing_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("importable");
+    QTest::addColumn<QString>("summary");
+    QTest::newRow("some rows good, Annulla") << Mista << true
+                                             << "Il file \"prova.csv\" ha 4 righe dopo "
+                                                "l'intestazione: 2 si possono importare, 2 no.";
+    QTest::newRow("no row good: only Annulla") << QByteArray("Vite;1;30;1;1\n;1;1;1;1\n") << false
+                                               << "Il file \"prova.csv\" ha 2 righe: nessuna si "
+                                                  "può importare.";
+}
+
 void TestCsvFinestre::previewCancelledChangesNothing()
 {
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, importable);
+    QFETCH(QString, summary);
     Programma p;
     preparaRicerca(p, {{"Filo 1", 1, 2, 2, 5}}, {1, 1}, {9, 9});
     const QStringList prima = records(p.m());
     const bool ricerca = p.button("Ricerca")->isEnabled();
-    p.dialogs.files.enqueue(file(QStringLiteral("mista.csv"), Mista));
+    p.dialogs.files.enqueue(file(QStringLiteral("prova.csv"), bytes));
     Anteprima vista;
     rispondiAnteprima(p, vista, false);
     chooseFromPopup(p, "ImportaLocazioni1");
-    QVERIFY(vista.importabile);
+    QCOMPARE(vista.importabile, importable);
+    QCOMPARE(vista.riepilogo.section(u'\n', 0, 0), summary);
     QCOMPARE(records(p.m()), prima);
     QCOMPARE(p.button("Ricerca")->isEnabled(), ricerca);
     QVERIFY(!p.action("Annulla1")->isEnabled());
@@ -309,6 +328,31 @@ void TestCsvFinestre::routeExport()
     QCOMPARE(righe.value(1), QByteArray("1;Vite;1;5;3;7\r"));
     QCOMPARE(righe.value(2), QByteArray("2;Dado;2;2;8;4\r"));
     QCOMPARE(righe.value(3), QByteArray("Lunghezza;17\r")); // 6 + 8 + 3 cells
+    // Offered under a name of its own, never as the file last imported.
+    QCOMPARE(QFileInfo(p.dialogs.fileDialogs.constLast().fileName).fileName(),
+             QStringLiteral("percorso.csv"));
+    QVERIFY(p.dialogs.messages.isEmpty());
+
+    // The file is there now: replaced only when the user agrees.
+    f.close();
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write("mio") == 3);
+    f.close();
+    p.dialogs.files.enqueue(csv);
+    p.dialogs.answers.enqueue(MessageButton::Cancel);
+    chooseFromPopup(p, "EsportaPercorso1");
+    QCOMPARE(
+        p.dialogs.texts(),
+        QStringList{
+            QStringLiteral("Il file \"%1\" esiste già: sostituirlo con il percorso?").arg(csv)});
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("mio"));
+    f.close();
+    p.dialogs.files.enqueue(csv);
+    chooseFromPopup(p, "EsportaPercorso1"); // OK
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QVERIFY(f.readAll().startsWith("\xEF\xBB\xBF"
+                                   "Tappa;"));
+
     p.action("Azzera1")->trigger();
     QVERIFY(!p.action("EsportaPercorso1")->isEnabled());
 }

@@ -8,6 +8,7 @@
 #include "core/model/pianta.h"
 #include "core/text/apptitle.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QStyle>
@@ -100,10 +101,23 @@ std::optional<QList<TLocazione>> chiediLocazioniCsv(QWidget* parent, const Piant
     return locazioni;
 }
 
-bool esportaCsv(QWidget* parent, const QList<QStringList>& righe, const QString& cosa)
+bool esportaCsv(QWidget* parent, const QList<QStringList>& righe, const QString& cosa,
+                const QString& nome)
 {
     FileDialogSettings& dialogo = dialogoCsv();
+    // A name of its own, in the folder last used: never the file just imported.
+    dialogo.fileName = dialogo.fileName.isEmpty()
+                           ? nome
+                           : QFileInfo(dialogo.fileName).absoluteDir().filePath(nome);
     if (!Dialogs::current().saveFile(parent, dialogo))
+        return false;
+    // The save dialog does not ask before it names an existing file; another program's file,
+    // or a file of locations, is not replaced unasked.
+    if (QFileInfo::exists(dialogo.fileName) &&
+        showMessage(QStringLiteral("Il file \"%1\" esiste già: sostituirlo con %2?")
+                        .arg(dialogo.fileName, cosa),
+                    MessageType::Warning,
+                    {MessageButton::Ok, MessageButton::Cancel}) != MessageButton::Ok)
         return false;
     QString errore;
     if (replaceFile(dialogo.fileName, scriviCsv(righe), &errore))

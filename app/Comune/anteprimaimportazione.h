@@ -40,9 +40,12 @@ private:
 // refused (a message then said why). Nothing changes here: the caller puts them in place.
 std::optional<QList<TLocazione>> chiediLocazioniCsv(QWidget* parent, const Pianta& pianta);
 
-// Asks for a CSV file to write (cosa names what, for the message: "le locazioni") and writes
-// righe there, all or nothing; a failure is reported with its reason. True when written.
-bool esportaCsv(QWidget* parent, const QList<QStringList>& righe, const QString& cosa);
+// Asks for a CSV file to write, offering nome in the folder last used, and writes righe there,
+// all or nothing; an existing file is replaced only when the user agrees, and a failure is
+// reported with its reason. cosa names what is written, for the messages ("le locazioni").
+// True when written.
+bool esportaCsv(QWidget* parent, const QList<QStringList>& righe, const QString& cosa,
+                const QString& nome);
 
 // The file dialogs' settings for CSV files, shared by every import and export of a run.
 FileDialogSettings& dialogoCsv();

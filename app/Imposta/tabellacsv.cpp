@@ -29,7 +29,7 @@ void TImposta_F::EsportaLocazioniClick()
             campi << g->cell(col, r);
         righe << campi;
     }
-    esportaCsv(this, righe, QStringLiteral("le locazioni"));
+    esportaCsv(this, righe, QStringLiteral("le locazioni"), QStringLiteral("locazioni.csv"));
 }
 
 void TImposta_F::mettiInTabella(const QList<TLocazione>& locazioni)

@@ -63,5 +63,6 @@ void TMain_F::importaLocazioni(const QList<TLocazione>& locazioni)
 void TMain_F::EsportaPercorso1Click()
 {
     if (m_percorso)
-        esportaCsv(this, righePercorso(*m_percorso), QStringLiteral("il percorso"));
+        esportaCsv(this, righePercorso(*m_percorso), QStringLiteral("il percorso"),
+                   QStringLiteral("percorso.csv"));
 }

@@ -45,6 +45,8 @@ QString decodifica(const QByteArray& bytes, QString& codifica, QString& errore)
             codifica = QStringLiteral("Windows-1252");
         }
     }
+    // A byte-order mark inside the text (files put one after the other) is no character.
+    testo.remove(QChar(0xFEFF));
     for (const QChar c : std::as_const(testo)) {
         if (controllo(c.unicode())) {
             errore = QStringLiteral("non è un file di testo (contiene caratteri di controllo)");
