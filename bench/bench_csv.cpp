@@ -14,7 +14,8 @@ namespace {
 
 QByteArray csvGrande()
 {
-    QByteArray bytes = "\xEF\xBB\xBF" "Articolo;Partita;Riga;Colonna;Kg\r\n";
+    QByteArray bytes = "\xEF\xBB\xBF"
+                       "Articolo;Partita;Riga;Colonna;Kg\r\n";
     const qint64 limite = LimitiCsv().maxByte - 64;
     for (int i = 0; bytes.size() < limite; ++i)
         bytes += "\"Vite \"\"M" + QByteArray::number(i % 97) + "\"\" zincata\";" +

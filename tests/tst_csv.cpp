@@ -258,6 +258,17 @@ void TestCsv::locations_data()
            "10:Partita \"-1\" non è un numero intero da 0 a 32767 / "
            "11:Kg \"40000\" non è un numero intero da 0 a 32767"
         << "";
+    {
+        QByteArray molte;
+        for (int i = 1; i <= MaxLocazioni + 2; ++i)
+            molte += "A" + QByteArray::number(i) + ";1;1;1;1\n";
+        molte.replace("A150;1;1;1;1", "A150;1;1;99;1"); // a refused row leaves room for one more
+        QTest::newRow("more than 200 locations")
+            << molte << ""
+            << "150:la cella (riga 1, colonna 99) è fuori dal magazzino di 20 × 20 / "
+               "202:il magazzino ha già 200 locazioni, il massimo"
+            << "";
+    }
     QTest::newRow("no header, too few fields")
         << latin("A;1;1;1\n") << ""
         << "1:ha 4 campi invece di 5 (Articolo, Partita, Riga, Colonna, Kg)"
@@ -282,7 +293,10 @@ void TestCsv::locations()
     QFETCH(QString, error);
     const ImportazioneLocazioni imp = leggiLocazioniCsv(leggiCsv(bytes), Pianta());
     QCOMPARE(imp.errore, error);
-    QCOMPARE(mostra(imp), taken);
+    if (imp.buone.size() <= 10)
+        QCOMPARE(mostra(imp), taken);
+    else
+        QCOMPARE(imp.buone.size(), MaxLocazioni);
     QCOMPARE(scarti(imp), refused);
     if (error.isEmpty())
         QCOMPARE(imp.righe, imp.buone.size() + imp.scartate.size());
