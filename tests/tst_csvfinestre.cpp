@@ -139,7 +139,7 @@ void TestCsvFinestre::popupImportIsOneStep()
     Programma p;
     preparaRicerca(p, {{"Filo 1", 1, 2, 2, 5}}, {1, 1}, {9, 9});
     const QStringList prima = records(p.m());
-    // 25 locations: the records and the setup table grow to them.
+    // 25 locations: the records grow to them.
     QByteArray bytes;
     for (int i = 1; i <= 25; ++i)
         bytes += "Art" + QByteArray::number(i) + "\t1\t" + QByteArray::number(1 + i % 20) + "\t" +
@@ -156,15 +156,29 @@ void TestCsvFinestre::popupImportIsOneStep()
     QCOMPARE(p.m().numLocazioni(), 25);
     QCOMPARE(record(p.m(), 25), QStringLiteral("Art25,1,6,2,25"));
     QCOMPARE(p.grid()->cell(2, 6), QStringLiteral("Art25,pta 1 25 Kg."));
-    QCOMPARE(p.m().ColCarrello, 0); // as "Imposta Magazzino": the map starts again
-    QCOMPARE(p.imposta->grid()->rowCount(), 31);
-    QCOMPARE(p.imposta->grid()->cell(1, 25), QStringLiteral("Art25"));
+    QCOMPARE(p.grid()->cell(2, 2), QStringLiteral("Art21,pta 1 21 Kg.")); // in Filo 1's place
+    // The trolley and the exit stay; the pick list loses the article no location bears.
+    QCOMPARE(p.grid()->cell(1, 1), QStringLiteral("Carrello"));
+    QCOMPARE(p.grid()->cell(9, 9), QStringLiteral("Uscita"));
+    QCOMPARE(p.lista->DstList()->count(), 0);
+    QVERIFY(!p.button("Ricerca")->isEnabled());
     QCOMPARE(p.action("Annulla1")->text(), QStringLiteral("Annulla importazione locazioni"));
+
+    // "Imposta Magazzino" opens on the locations imported; Esci leaves them as they are.
+    QString riga25;
+    p.whenModal([&](QDialog* imposta) {
+        riga25 = p.imposta->grid()->cell(1, 25);
+        QTest::mouseClick(imposta->findChild<QPushButton*>(QStringLiteral("BtEsci")),
+                          Qt::LeftButton);
+    });
+    QTest::mouseClick(p.button("Imposta"), Qt::LeftButton);
+    QCOMPARE(riga25, QStringLiteral("Art25"));
+    QCOMPARE(record(p.m(), 25), QStringLiteral("Art25,1,6,2,25"));
 
     p.action("Annulla1")->trigger();
     QCOMPARE(records(p.m()).mid(0, prima.size()), prima);
     QCOMPARE(p.grid()->cell(2, 2), QStringLiteral("Filo 1,pta 1 5 Kg."));
-    QCOMPARE(p.m().ColCarrello, 1);
+    QCOMPARE(p.lista->DstList()->count(), 1);
     QVERIFY(p.button("Ricerca")->isEnabled());
     p.action("Ripeti1")->trigger();
     QCOMPARE(record(p.m(), 25), QStringLiteral("Art25,1,6,2,25"));

@@ -288,17 +288,21 @@ void TImposta_F::mostraLocazioni()
         }
     }
     dimensionaTabella(ultima);
-    for (int r = 1; r <= ultima; ++r) {
-        const TLocazione& l = *m.Locazioni[r];
-        // Past the tenth row an empty row is no location; within the first ten, "&OK" copies
-        // every row, and an empty record is an empty article with zeros.
-        const bool vuota = r > NumLocazioni && l == TLocazione{};
-        g->setCell(1, r, l.Articolo);
-        g->setCell(2, r, vuota ? QString() : intToStr(l.Pta));
-        g->setCell(3, r, vuota ? QString() : intToStr(l.Riga));
-        g->setCell(4, r, vuota ? QString() : intToStr(l.Col));
-        g->setCell(5, r, vuota ? QString() : intToStr(l.Qta));
-    }
+    for (int r = 1; r <= ultima; ++r)
+        scriviRiga(r, *m.Locazioni[r]);
+}
+
+void TImposta_F::scriviRiga(int r, const TLocazione& l)
+{
+    StringGrid* g = ui->StGr2;
+    // Past the tenth row an empty row is no location; within the first ten, "&OK" copies
+    // every row, and an empty record is an empty article with zeros.
+    const bool vuota = r > NumLocazioni && l == TLocazione{};
+    g->setCell(1, r, l.Articolo);
+    g->setCell(2, r, vuota ? QString() : intToStr(l.Pta));
+    g->setCell(3, r, vuota ? QString() : intToStr(l.Riga));
+    g->setCell(4, r, vuota ? QString() : intToStr(l.Col));
+    g->setCell(5, r, vuota ? QString() : intToStr(l.Qta));
 }
 
 void TImposta_F::ripristinaTabella()

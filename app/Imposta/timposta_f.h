@@ -10,7 +10,6 @@
 #include <vector>
 
 class StringGrid;
-class TLocazione;
 
 namespace Ui {
 class TImposta_F;
@@ -68,8 +67,8 @@ public:
     // "Esporta locazioni…": every row with an article, its cells as they are, into a CSV file.
     void EsportaLocazioniClick();
     // The table holds locazioni (up to MaxLocazioni), row r the r-th, in as many rows as they
-    // need in tens and at least ten; the first ten rows past them hold an empty article with 0
-    // in every number (empty records, as "&OK" copies them), the others nothing.
+    // need and at least ten; the first ten rows past them hold an empty article with 0 in every
+    // number (empty records, as "&OK" copies them).
     void mettiInTabella(const QList<TLocazione>& locazioni);
 
     // A text being typed into a cell belongs to the table, however the dialog is left.
@@ -94,6 +93,7 @@ private:
     bool rigaVuota(int r) const; // all five cells of row r are empty
 
     void dimensionaTabella(int righe); // data rows 1..righe, numbered; "Altre righe" follows
+    void scriviRiga(int r, const TLocazione& l); // row r shows l as "&OK" would copy it back
 
     std::unique_ptr<Ui::TImposta_F> ui;
     std::vector<TLocazione> m_copiate;  // the records as "&OK" last left them

@@ -6,10 +6,8 @@
 
 #include "app/Comune/anteprimaimportazione.h"
 #include "app/Comune/errorreport.h"
-#include "app/Imposta/timposta_f.h"
 #include "core/csv/locazionicsv.h"
 #include "core/model/modello.h"
-#include "core/model/scaffali.h"
 
 #include <QAction>
 #include <QMenu>
@@ -42,20 +40,14 @@ void TMain_F::ImportaLocazioni1Click()
 
 void TMain_F::importaLocazioni(const QList<TLocazione>& locazioni)
 {
+    // "Imposta Magazzino" then opens on them, as on any warehouse it did not set up itself.
     registraPasso(QStringLiteral("importazione locazioni"), [&] {
-        Azzera();
         Modello& m = modello();
         const int n = int(qMin<qsizetype>(locazioni.size(), MaxLocazioni));
         m.dimensionaLocazioni(n);
         for (int i = 1; i <= m.numLocazioni(); ++i)
             *m.Locazioni[i] = i <= n ? locazioni[i - 1] : TLocazione{};
-        if (Imposta_F)
-            Imposta_F->mettiInTabella(locazioni); // "Imposta Magazzino" opens with them
-        cambiaPianta(senzaScaffaliOccupati(m));   // a location put on a rack frees it
-        RicaricaGriglia();
-        ui->BtListacar->setEnabled(true);
-        m.StatoGuida = 1;
-        StatoAvvio();
+        locazioniCambiate();
     });
     aggiornaTitolo();
 }

@@ -110,9 +110,9 @@ public:
     // percorso…" beside "Copia percorso" and usable when it is.
     void ImportaLocazioni1Click();
     void EsportaPercorso1Click();
-    // The locations (up to MaxLocazioni) in place of the records, as "Imposta Magazzino" would
-    // put a table of them: the map reset, the records filled in order and the rest emptied, the
-    // setup table showing them; one step of the history, "importazione locazioni".
+    // The locations (up to MaxLocazioni) in place of the records, filled in order and the rest
+    // emptied, as if typed into the setup of the warehouse on screen (see locazioniCambiate());
+    // one step of the history, "importazione locazioni".
     void importaLocazioni(const QList<TLocazione>& locazioni);
     PrintedMap mappaStampata() const; // the map's cells with the route drawn over them
 
@@ -155,6 +155,10 @@ private:
     // the dialog shows its records; "&OK" copies the table back, and anything else leaves the
     // warehouse as it was.
     void impostaLocazioni();
+    // The records were changed in place (the setup of a loaded warehouse, an import): the map
+    // shows them with the markers, the floor and its racks as they were (a location on a rack
+    // frees it), the pick list keeps the articles some record bears, and the guidance goes on.
+    void locazioniCambiate();
     // After the setup dialog changed the records: the pick list keeps the articles some record
     // bears, and the red label names the entries taken off.
     void togliVociSenzaLocazione();
