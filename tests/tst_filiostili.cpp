@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QListWidget>
 #include <QMap>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -296,8 +297,12 @@ void TestFiliOstili::hostileFile()
         QVERIFY(p.label("Label2").startsWith(QStringLiteral(" Considerate 1 Combinazioni,")));
     } else if (ricerca == Ricerca::Percorso) {
         QCOMPARE(p.dialogs.texts(), QStringList());
-        QVERIFY(p.label("Label1").endsWith(QStringLiteral(" case")) ||
-                p.label("Label1").size() == 255);
+        // The route's text, whole or cut at 255 characters; past the exhaustive search's
+        // limits after the line on what is proven of the length.
+        static const QRegularExpression linea(QStringLiteral("^Lunghezza: [^\r]*\r\n"));
+        const QString testo = p.label("Label1").remove(linea);
+        QVERIFY2(testo.endsWith(QStringLiteral(" case")) || testo.size() == 255,
+                 qPrintable(p.label("Label1")));
         QCOMPARE(p.m().ColCarrello, p.m().ColUscita);
         QCOMPARE(p.m().RigaCarrello, p.m().RigaUscita);
     } else {

@@ -27,6 +27,7 @@ private slots:
     void sizeKeysRead_data();
     void sizeKeysRead();
     void sizeAndLocationKeysWrittenOnlyWhenNeeded();
+    void pickListOfTwoHundredArticles();
     void fileOfTenLocationsLoadsAlikeIntoALargerWarehouse();
     void whatASmallerFloorLeavesOut_data();
     void whatASmallerFloorLeavesOut();
@@ -297,6 +298,42 @@ void TestMagazzino::sizeAndLocationKeysWrittenOnlyWhenNeeded()
     QVERIFY(bytes.contains("\r\nArticolo12=A12\r\n"));
     QVERIFY(bytes.contains("\r\nListaPrelievo9=A10\r\n"));
     QVERIFY(bytes.contains("\r\nArticolo013=a mano\r\nArticolo13b=a mano\r\n"));
+}
+
+void TestMagazzino::pickListOfTwoHundredArticles()
+{
+    // Every location a warehouse can hold, each its own article, all on the pick list, every
+    // second one with two lots: the keys run to ListaPrelievo199 and come back whole.
+    const QString nome = m_dir->filePath(QStringLiteral("w.mag"));
+    Modello m;
+    m.creaLocazioni();
+    m.dimensionaLocazioni(MaxLocazioni);
+    QStringList lista;
+    for (int i = 1; i <= MaxLocazioni; ++i) {
+        m.Locazioni[i]->Articolo = QStringLiteral("A%1").arg(i);
+        m.Locazioni[i]->Col = qint16(1 + i % 20);
+        m.PartiteLista[i] = qint16(1 + i % 2);
+        lista << QStringLiteral("A%1").arg(i);
+    }
+    {
+        ProfileFile file(nome);
+        salvaMagazzino(m, lista, file);
+        QVERIFY(file.commit());
+    }
+    const QByteArray bytes = fileBytes(nome);
+    QVERIFY(bytes.contains("\r\nListaPrelievo199=A200\r\nPartiteListaPrelievo199=1\r\n"));
+    QVERIFY(!bytes.contains("ListaPrelievo200"));
+
+    Modello letto;
+    letto.creaLocazioni();
+    std::vector<VoceLista> voci;
+    caricaMagazzino(ProfileFile(nome), letto, voci);
+    QCOMPARE(letto.numLocazioni(), MaxLocazioni);
+    QCOMPARE(int(voci.size()), MaxLocazioni);
+    for (int k = 0; k < MaxLocazioni; ++k) {
+        QCOMPARE(voci[std::size_t(k)].testo, lista.at(k));
+        QCOMPARE(letto.PartiteLista[k + 1], m.PartiteLista[k + 1]);
+    }
 }
 
 void TestMagazzino::fileOfTenLocationsLoadsAlikeIntoALargerWarehouse()

@@ -6,6 +6,7 @@
 #include "core/search/giro.h"
 #include "core/search/ricerca.h"
 #include "core/search/ricercaesatta.h"
+#include "core/search/ricercalunga.h"
 
 #include <QTest>
 #include <algorithm>
@@ -485,7 +486,9 @@ void TestRicercaEsatta::exactSearchAgreesWithTheExhaustiveOne()
         const int lunghezza = lunghezzaPresa(w);
         QVERIFY(lunghezza > 0);
         QCOMPARE(lunghezzaPresa(e), lunghezza);
-        QCOMPARE(ve.label1, QString(testoPercorso(e.m, &e.m.PercorsoMigliore[1], n, lunghezza)));
+        QCOMPARE(ve.label1,
+                 testoLunghezzaProvata(lunghezza, lunghezza) +
+                     QString(testoPercorso(e.m, &e.m.PercorsoMigliore[1], n, lunghezza)));
         ++presi;
         conLotti += w.m.NumCombinazioni > 1;
     }
@@ -623,8 +626,11 @@ void TestRicercaEsatta::resultsReadLikeTheExhaustiveOnes()
     QCOMPARE(w.m.RigaMeta, 1);
     QCOMPARE(w.m.ContaCombinazioni, 77);
     QCOMPARE(w.m.ContaPermutazioni, 5);
-    QCOMPARE(v.label1, QString(testoPercorso(w.m, &w.m.PercorsoMigliore[1], 11, 22)));
-    QCOMPARE(v.label1.size(), 255); // cut as the exhaustive search's text is
+    // What is proven of the length, then the route as the exhaustive search writes it.
+    const QString linea =
+        QStringLiteral("Lunghezza: 22 case (nessun giro può essere più corto)\r\n");
+    QCOMPARE(v.label1, linea + QString(testoPercorso(w.m, &w.m.PercorsoMigliore[1], 11, 22)));
+    QCOMPARE(v.label1.size(), linea.size() + 255); // cut as the exhaustive search's text is
     QCOMPARE(v.label2, QStringLiteral(" Ricerca esatta: considerati 39916800 ordini di "
                                       "visita\r\nper 1 scelte di partite.\r\n"));
 
@@ -646,10 +652,6 @@ void TestRicercaEsatta::refused_data()
     QTest::addColumn<int>("locazioni");
     QTest::addColumn<QStringList>("lista");
     QTest::addColumn<QString>("messaggio");
-    QTest::newRow("sixteen articles: the limit is named")
-        << 16 << nomi(16)
-        << "La lista di prelievo ha 16 articoli, ma la ricerca ne considera al massimo 15: "
-           "togliere dalla lista gli articoli in più.";
     QTest::newRow("more entries than records (a hand-edited file)")
         << 10 << QStringList(11, QStringLiteral("Art 1"))
         << "La lista di prelievo ha 11 voci, più delle 10 locazioni del magazzino: la ricerca "
@@ -770,7 +772,8 @@ void TestRicercaEsatta::eventsDuringTheSearch_data()
     QTest::newRow("the program is ending") << "abbandona" << int(EsitoRicerca::Annullata);
     QTest::newRow("the list shrinks to five (32 combinations): the exhaustive search's")
         << "cinque" << int(EsitoRicerca::Rifiutata);
-    QTest::newRow("the list grows to sixteen") << "sedici" << int(EsitoRicerca::Rifiutata);
+    QTest::newRow("the list grows to sixteen: the search by improvements")
+        << "sedici" << int(EsitoRicerca::Conclusa);
 }
 
 void TestRicercaEsatta::eventsDuringTheSearch()
@@ -816,8 +819,6 @@ void TestRicercaEsatta::eventsDuringTheSearch()
     QVERIFY(v.dispatch >= 1);
     if (evento == u"cinque")
         QCOMPARE(r.messaggio, messaggioListaCambiata());
-    if (evento == u"sedici")
-        QCOMPARE(r.messaggio, messaggioListaCambiata() + u' ' + messaggioTroppiArticoli(16));
     if (r.esito != EsitoRicerca::Conclusa)
         return;
     Visto va;

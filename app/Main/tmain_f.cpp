@@ -99,6 +99,7 @@ void TMain_F::setupConnections()
     connect(ui->BtListacar, &QPushButton::clicked, this, handler(this, &TMain_F::BtListacarClick));
     connect(ui->Ricerca, &QPushButton::clicked, this, handler(this, &TMain_F::RicercaClick));
     connect(ui->BitBtn1, &QPushButton::clicked, this, handler(this, &TMain_F::BitBtn1Click));
+    connect(ui->FermaRicerca, &QPushButton::clicked, this, [this] { m_fermaRicerca = true; });
     // "&Chiudi" is a close button: it closes the window, which ends the program.
     connect(ui->Chiudi, &QPushButton::clicked, this, &QWidget::close);
     connect(ui->StGr, &StringGrid::selectCell, this, [this](int col, int row, bool& canSelect) {

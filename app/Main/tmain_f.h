@@ -236,8 +236,9 @@ private:
     QTimer* Timer1;
     FileDialogSettings OpenDialog1;
     FileDialogSettings SaveDialog1;
-    bool m_searching = false; // a search or its playback is running
-    int m_magazzino = 0;      // counts the resets and loads, so a search knows its warehouse
+    bool m_searching = false;    // a search or its playback is running
+    bool m_fermaRicerca = false; // "&Ferma": the search by improvements stops, keeping its walk
+    int m_magazzino = 0;         // counts the resets and loads, so a search knows its warehouse
     std::unique_ptr<Documento> m_documento;
     QString m_titolo;   // the caption FormCreate gives
     QString m_caricaDa; // a file from outside, for the next load

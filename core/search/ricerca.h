@@ -80,6 +80,11 @@ struct RicercaCallbacks
     // The exact search's counts, for Label2 in place of testoConteggi() (which counts the
     // exhaustive search's routes); called once, at its end. See core/search/ricercaesatta.h.
     std::function<void(const QString&)> conteggi;
+    // The search by improvements (past the exact search's reach, core/search/ricercalunga.h):
+    // true once the user asks it to stop with the shortest walk so far; and each shorter walk,
+    // once the model holds it as a route taken, to be drawn.
+    std::function<bool()> ferma;
+    std::function<void()> disegna;
 };
 
 enum class EsitoRicerca {

@@ -2,6 +2,7 @@
 
 #include "core/model/modello.h"
 #include "core/search/distanze.h"
+#include "core/search/ricercalunga.h"
 
 #include <QElapsedTimer>
 #include <algorithm>
@@ -21,14 +22,6 @@ bool serveRicercaEsatta(const Modello& m, const QStringList& prelievi)
         prodotto = std::min<qint64>(prodotto * m.PartiteLista[j], 37);
     }
     return prodotto > 36;
-}
-
-QString messaggioTroppiArticoli(int n)
-{
-    return QStringLiteral("La lista di prelievo ha %1 articoli, ma la ricerca ne considera al "
-                          "massimo %2: togliere dalla lista gli articoli in più.")
-        .arg(n)
-        .arg(MaxPrelieviEsatti);
 }
 
 QString messaggioListaCambiata()
@@ -184,8 +177,6 @@ QString verifica(const Modello& m, const QStringList& lista)
 {
     if (lista.isEmpty())
         return QStringLiteral("La lista di prelievo è vuota: non c'è nessun percorso da cercare.");
-    if (lista.size() > MaxPrelieviEsatti)
-        return messaggioTroppiArticoli(int(lista.size()));
     // The search's arrays hold one element per record.
     if (lista.size() > m.PercorsoMigliore.size())
         return QStringLiteral("La lista di prelievo ha %1 voci, più delle %2 locazioni del "
@@ -258,7 +249,19 @@ RisultatoRicerca cercaPercorsoEsatto(Modello& m, const RicercaCallbacks& cb, int
             mutata = !abbandonata && !(leggi(m, prelievi()) == dati);
             return !abbandonata && !mutata;
         };
-        const giro::Soluzione s = giro::risolvi(imp.problema, continua);
+        const int n = int(lista.size());
+        QString conteggi;         // what the search by improvements did
+        std::int64_t limite = -1; // no walk is shorter; the exact search's own length
+        const bool lunga = int(imp.problema.gruppi.size()) > MaxPrelieviEsatti;
+        const giro::Soluzione s =
+            lunga ? cercaPerMiglioramenti(
+                        imp.problema, continua, cb,
+                        [&](const giro::Soluzione& via) {
+                            prendi(m, imp, via, n);
+                            return testoPercorso(m, &m.PercorsoMigliore[1], n, int(via.lunghezza));
+                        },
+                        conteggi, limite)
+                  : giro::risolvi(imp.problema, continua);
         if (abbandonata)
             return {EsitoRicerca::Annullata, false, {}};
         if (mutata)
@@ -266,17 +269,20 @@ RisultatoRicerca cercaPercorsoEsatto(Modello& m, const RicercaCallbacks& cb, int
         if (s.esito != giro::Esito::Trovato)
             return {EsitoRicerca::Rifiutata, false, motivoSenzaPercorso(s, imp)};
 
-        const int n = int(lista.size());
         prendi(m, imp, s, n);
         const bool preso = s.lunghezza > 0;
         if (preso && cb.miglioramento) {
-            cb.miglioramento(testoPercorso(m, &m.PercorsoMigliore[1], n, int(s.lunghezza)));
+            // What is proven of the length heads the route's text.
+            cb.miglioramento(testoLunghezzaProvata(s.lunghezza, lunga ? limite : s.lunghezza) +
+                             testoPercorso(m, &m.PercorsoMigliore[1], n, int(s.lunghezza)));
         }
         quint64 ordini = 1;
         for (int k = 2; k <= n; ++k)
             ordini *= quint64(k);
+        if (!lunga)
+            conteggi = testoConteggiEsatti(ordini, imp.scelte);
         if (cb.conteggi)
-            cb.conteggi(testoConteggiEsatti(ordini, imp.scelte));
+            cb.conteggi(conteggi);
         return {EsitoRicerca::Conclusa, preso, {}};
     }
 }
