@@ -26,8 +26,10 @@ QString messaggioTroppiArticoli(int n);
 QString messaggioListaCambiata();
 
 // The counts the exact search shows under the route: ordini visiting orders (n!) of the picked
-// articles, for each of scelte choices of one lot per article (the product of their lot
-// counts), all covered by the exact search. UINT64_MAX stands for "more than that".
+// articles, for each of scelte choices of one lot per pick item (the product of their lot
+// counts, each counting only the lots the trolley reaches, as the exhaustive search counts only
+// the lot combinations it measures), all covered by the exact search. The numbers carry
+// thousands' dots; 1 takes the singular. UINT64_MAX stands for "more than that".
 ShortString testoConteggiEsatti(quint64 ordini, quint64 scelte);
 
 // The exact search over m, for any pick list of 1..MaxPrelieviEsatti items, however many lots
@@ -37,6 +39,7 @@ ShortString testoConteggiEsatti(quint64 ordini, quint64 scelte);
 // that the trolley cannot reach is no choice; an item without a reachable lot, or an exit the
 // trolley cannot reach, means no route and a refusal that says why; when a route remains, the
 // lots it cannot reach are told once through cb.fuoriPortata (messaggioIrraggiungibili()),
+// and are no choice in the counts,
 // before anything is measured, and again only when they change. The same article twice on
 // the list is picked twice from one lot, one stop after the other.
 //
