@@ -12,8 +12,8 @@ namespace {
 
 struct Esempio
 {
-    QString file;     // the example, as a warehouse file holds it
-    int lunghezza;    // the "=N case" the text after it gives; -1 when it gives none
+    QString file;  // the example, as a warehouse file holds it
+    int lunghezza; // the "=N case" the text after it gives; -1 when it gives none
 };
 
 QString leggi(const QString& nome)
@@ -42,9 +42,9 @@ QList<Esempio> esempiReadme()
     for (auto it = blocco.globalMatch(testo); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
         const qsizetype prossimo = testo.indexOf(QStringLiteral("```"), m.capturedEnd());
-        esempi.append({m.captured(1),
-                       lunghezzaDetta(QStringView(testo).mid(
-                           m.capturedEnd(), prossimo < 0 ? -1 : prossimo - m.capturedEnd()))});
+        esempi.append(
+            {m.captured(1), lunghezzaDetta(QStringView(testo).mid(
+                                m.capturedEnd(), prossimo < 0 ? -1 : prossimo - m.capturedEnd()))});
     }
     return esempi;
 }
@@ -62,9 +62,9 @@ QList<Esempio> esempiManuale()
         file.replace(QStringLiteral("\\-"), QStringLiteral("-"))
             .replace(QStringLiteral("\\e"), QStringLiteral("\\"));
         const qsizetype prossimo = testo.indexOf(QStringLiteral("\n.EX\n"), m.capturedEnd());
-        esempi.append({file + u'\n',
-                       lunghezzaDetta(QStringView(testo).mid(
-                           m.capturedEnd(), prossimo < 0 ? -1 : prossimo - m.capturedEnd()))});
+        esempi.append(
+            {file + u'\n', lunghezzaDetta(QStringView(testo).mid(
+                               m.capturedEnd(), prossimo < 0 ? -1 : prossimo - m.capturedEnd()))});
     }
     return esempi;
 }
