@@ -32,6 +32,7 @@ int main(int argc, char** argv)
         std::fflush(stdout);
         while (std::getchar() != EOF) {
         }
+        lock.release(true); // as a save that ends removes its lock file
         return 0;
     }
     if (args.size() == 5 && args[1] == QStringLiteral("write")) {
