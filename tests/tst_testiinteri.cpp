@@ -17,12 +17,12 @@
 #include <QLayout>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QToolButton>
-#include <optional>
-#include <QStyle>
 #include <QScopeGuard>
+#include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
+#include <QToolButton>
+#include <optional>
 
 namespace {
 
@@ -40,7 +40,8 @@ std::optional<Spazio> spazio(QWidget* w)
     // above capitals) may pass the control's edge without anything of the text being cut.
     const auto testo = [&fm](const QString& t) {
         const QString visto = QString(t).remove(QRegularExpression(QStringLiteral("&(?!&)")));
-        return QSize(fm.size(Qt::TextShowMnemonic, t).width(), fm.tightBoundingRect(visto).height());
+        return QSize(fm.size(Qt::TextShowMnemonic, t).width(),
+                     fm.tightBoundingRect(visto).height());
     };
     QStyle* stile = w->style();
     if (auto* b = qobject_cast<QPushButton*>(w)) {
@@ -94,7 +95,8 @@ QStringList tagliati(QWidget* finestra)
         } else if (auto* g = qobject_cast<QGroupBox*>(w); g && !g->title().isEmpty()) {
             const int serve = g->fontMetrics().horizontalAdvance(g->title());
             if (serve + 16 > g->width())
-                difetti << QStringLiteral("%1: title %2 in %3").arg(nome(g)).arg(serve).arg(g->width());
+                difetti
+                    << QStringLiteral("%1: title %2 in %3").arg(nome(g)).arg(serve).arg(g->width());
         }
     }
     // Controls that stand where the form puts them must not cover one another, nor pass their
@@ -109,7 +111,8 @@ QStringList tagliati(QWidget* finestra)
                 difetti << QStringLiteral("%1 covers %2").arg(nome(w), nome(altro));
         }
         if (!w->parentWidget()->rect().contains(w->geometry()))
-            difetti << QStringLiteral("%1 passes the edge of %2").arg(nome(w), nome(w->parentWidget()));
+            difetti
+                << QStringLiteral("%1 passes the edge of %2").arg(nome(w), nome(w->parentWidget()));
     }
     return difetti;
 }
@@ -130,8 +133,8 @@ void TestTestiInteri::everyControlWhole_data()
     QTest::addColumn<QString>("famiglia");
     // The recommended fonts, then what the font configuration falls back to without them.
     for (const char* f : {"Liberation Serif", "Liberation Sans", "DejaVu Serif", "DejaVu Sans",
-                          "Nimbus Roman", "Nimbus Sans", "C059", "P052", "URW Bookman",
-                          "FreeSerif", "FreeSans", "TeX Gyre Termes", "Tinos", "Arimo"}) {
+                          "Nimbus Roman", "Nimbus Sans", "C059", "P052", "URW Bookman", "FreeSerif",
+                          "FreeSans", "TeX Gyre Termes", "Tinos", "Arimo"}) {
         const QString famiglia = QString::fromLatin1(f);
         if (QFontDatabase::hasFamily(famiglia))
             QTest::newRow(f) << famiglia;
@@ -160,8 +163,8 @@ void TestTestiInteri::everyControlWhole()
     Programma p;
     DimensioniDialog dimensioni(20, 20, p.main.get());
     QStringList difetti;
-    for (QWidget* finestra : std::initializer_list<QWidget*>{p.main.get(), p.imposta, p.lista,
-                                                            &dimensioni}) {
+    for (QWidget* finestra :
+         std::initializer_list<QWidget*>{p.main.get(), p.imposta, p.lista, &dimensioni}) {
         finestra->show();
         QVERIFY(QTest::qWaitForWindowExposed(finestra));
         for (const QString& d : tagliati(finestra))

@@ -32,8 +32,7 @@ int manca(QWidget* w)
         return b->text().isEmpty() ? 0 : b->sizeHint().width() - b->width();
     }
     if (auto* l = qobject_cast<QLabel*>(w);
-        l && l->metaObject() == &QLabel::staticMetaObject && !l->wordWrap() &&
-        !l->text().isEmpty())
+        l && l->metaObject() == &QLabel::staticMetaObject && !l->wordWrap() && !l->text().isEmpty())
         return l->sizeHint().width() - l->width();
     return 0;
 }
