@@ -39,7 +39,6 @@ ShortString testoConteggiEsatti(quint64 ordini, quint64 scelte);
 // that the trolley cannot reach is no choice; an item without a reachable lot, or an exit the
 // trolley cannot reach, means no route and a refusal that says why; when a route remains, the
 // lots it cannot reach are told once through cb.fuoriPortata (messaggioIrraggiungibili()),
-// and are no choice in the counts,
 // before anything is measured, and again only when they change. The same article twice on
 // the list is picked twice from one lot, one stop after the other.
 //
