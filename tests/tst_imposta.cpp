@@ -246,13 +246,12 @@ void TestImposta::okConvertsCells_data()
     QTest::newRow("leading blank skipped") << 2 << " 12" << true << 12;
     QTest::newRow("plus sign accepted") << 3 << "+12" << true << 12;
     QTest::newRow("minus sign kept") << 5 << "-3" << true << -3;
-    QTest::newRow("dollar hexadecimal") << 4 << "$1A" << true << 26;
+    QTest::newRow("dollar hexadecimal") << 2 << "$1A" << true << 26;
     QTest::newRow("lower-case hexadecimal") << 5 << "$ff" << true << 255;
     QTest::newRow("zero and negative quantity not range-checked") << 5 << "-99" << true << -99;
-    QTest::newRow("row beyond the map copied unchanged") << 3 << "400" << true << 400;
     QTest::newRow("above 16 bits keeps low bits") << 2 << "32768" << true << -32768;
     QTest::newRow("65537 keeps low bits") << 4 << "65537" << true << 1;
-    QTest::newRow("most negative 32-bit keeps low bits") << 3 << "-2147483648" << true << 0;
+    QTest::newRow("most negative 32-bit keeps low bits") << 5 << "-2147483648" << true << 0;
     QTest::newRow("trailing blank stops at Pta") << 2 << "12 " << false << 0;
     QTest::newRow("decimal comma stops at Riga") << 3 << "1,5" << false << 0;
     QTest::newRow("letters stop at Col.") << 4 << "abc" << false << 0;

@@ -213,7 +213,10 @@ void TestMagazzino::sizeKeysRead_data()
         << QStringList{nota("75", "Righe", 60, "righe")};
     QTest::newRow("below the smallest, negative: 5")
         << QByteArray("Righe=3\r\nColonne=-4\r\n") << QSize(5, 5)
-        << QStringList{nota("3", "Righe", 5, "righe"), nota("-4", "Colonne", 5, "colonne")};
+        << QStringList{nota("3", "Righe", 5, "righe"), nota("-4", "Colonne", 5, "colonne"),
+                       QStringLiteral("La locazione \"Filo\" (locazione 1, riga 2, colonna 9) è "
+                                      "fuori dal magazzino, che ha 5 righe e 5 colonne: è stata "
+                                      "caricata com'è, ma nessun percorso la raggiunge")};
     QTest::newRow("no number, empty: 20")
         << QByteArray("Righe=trenta\r\nColonne=\r\n") << QSize(20, 20)
         << QStringList{nota("trenta", "Righe", 20, "righe"), nota("", "Colonne", 20, "colonne")};

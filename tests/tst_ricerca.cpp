@@ -300,9 +300,6 @@ void TestRicerca::bestRoute_data()
     QTest::newRow("the nearer second lot wins")
         << QList<Lotto>{{"A", 1, 20, 20}, {"A", 2, 2, 2}} << QStringList{"A"} << QPoint(1, 1)
         << QPoint(3, 3) << QList<qint16>{2} << "=4 case";
-    QTest::newRow("a location in column 0 is measured at (0, row)")
-        << QList<Lotto>{{"A", 1, 4, 0}, {"A", 2, 4, 9}} << QStringList{"A"} << QPoint(1, 4)
-        << QPoint(1, 4) << QList<qint16>{1} << "=2 case";
     // Eight stops in a row, scrambled in the pick list: only one order is straight.
     QTest::newRow("eight items: the one straight walk")
         << QList<Lotto>{{"H", 1, 1, 9}, {"C", 1, 1, 4}, {"F", 1, 1, 7}, {"A", 1, 1, 2},

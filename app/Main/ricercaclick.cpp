@@ -1,6 +1,8 @@
 // "&Ricerca": the route search, run by the toolkit-free engine with the window's callbacks.
 #include "tmain_f.h"
 
+#include "app/Main/documento.h"
+
 #include "ui_Main_F.h"
 
 #include "app/Comune/dialogs.h"
@@ -49,7 +51,8 @@ void TMain_F::aggiornaPassoPasso()
 void TMain_F::RicercaClick()
 {
     if (m_searching)
-        return; // one search or playback at a time
+        return;             // one search or playback at a time
+    m_documento->osserva(); // the walk starts from the trolley the user put there
     RicaricaGriglia();
 
     Modello& m = modello();

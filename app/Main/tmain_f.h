@@ -141,6 +141,17 @@ private:
     void setupPopupMenu();
     void setupConnections();
     bool ricercaPronta() const;
+    // "&Imposta Magazzino" on a warehouse that came from elsewhere (a load, a recovery, an undo):
+    // the dialog shows its records; "&OK" copies the table back, and anything else leaves the
+    // warehouse as it was.
+    void impostaLocazioni();
+    // After the setup dialog changed the records: the pick list keeps the articles some record
+    // bears, and the red label names the entries taken off.
+    void togliVociSenzaLocazione();
+    // The map shows the model's warehouse alone (a load, a recovery, the setup of a loaded
+    // warehouse): every cell but the numbered headers emptied, then the records and the markers
+    // drawn, each marker covering what the warehouse puts beneath it.
+    void mostraSoloMagazzino();
 
     enum class Marcatore { Carrello, Uscita };
     // Whether the marker other than marcatore is placed, and on (col, riga).
@@ -163,9 +174,11 @@ private:
     void passoRiproduzione(); // one tick of the walk
     void fineRiproduzione();
     // Ends a running walk before a command that changes the map under it (a reset, a load):
-    // the timer stops with its interval back to 1000 ms and "&Chiudi" is usable again;
+    // the timer stops with its interval back to 1000 ms, "&Chiudi" is usable again and the
+    // trolley goes back where the user put it (rimettiCarrello), as the file has it;
     // "&Ricerca" is left to the command's guidance. Does nothing while no walk runs.
     void interrompiRiproduzione();
+    void rimettiCarrello();
     // The map and the records are reset or replaced (a reset, a load): a running walk ends, and
     // a running search will neither draw nor walk the route it finds, which it measured, at
     // least in part, on the warehouse that is gone.

@@ -105,8 +105,12 @@ QString messaggioIrraggiungibili(const Modello& m, const QList<qint16>& luoghi, 
             testo += QStringLiteral(", fuori dalla pianta");
         return u'(' + testo + u')';
     };
-    QString testo = QStringLiteral("Dal carrello %1 nessun passaggio tra gli scaffali porta a:")
-                        .arg(cella(m.ColCarrello, m.RigaCarrello));
+    // On an open floor only a cell off the floor is walled off.
+    QString testo =
+        (m.pianta.haScaffali() ? QStringLiteral("Dal carrello %1 nessun passaggio tra gli scaffali "
+                                                "porta a:")
+                               : QStringLiteral("Dal carrello %1 nessun passaggio porta a:"))
+            .arg(cella(m.ColCarrello, m.RigaCarrello));
     for (const qint16 luogo : luoghi) {
         const TLocazione& l = *m.Locazioni[luogo];
         testo += QStringLiteral("\r\n- ") + l.Articolo.text() + QStringLiteral(", partita ") +
@@ -533,8 +537,6 @@ void Ricerca::irraggiungibili(const QStringList& lista, QList<qint16>& luoghi, b
 {
     luoghi.clear();
     uscita = nessuno = false;
-    if (!m.pianta.haScaffali())
-        return; // on the open floor every cell is reachable
     for (int j = 1; j <= lista.size(); ++j) {
         int trovati = 0, raggiunti = 0;
         for (int q = 1; q <= m.PartiteLista[j]; ++q) {

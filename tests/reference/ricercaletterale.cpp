@@ -40,8 +40,6 @@ bool raggiungibili(const Modello& m, CorsieLetterali& corsie, const Vettore1<qin
 bool avvisaIrraggiungibili(const Modello& m, const QStringList& lista, CorsieLetterali& corsie,
                            const RicercaCallbacks& cb)
 {
-    if (!m.pianta.haScaffali())
-        return true;
     corsie.su(m.pianta);
     QList<qint16> luoghi;
     bool nessuno = false;
