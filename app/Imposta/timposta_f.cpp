@@ -4,6 +4,7 @@
 
 #include "app/Comune/errorreport.h"
 #include "app/Comune/stringgrid.h"
+#include "app/Comune/testointero.h"
 #include "core/model/fuoripianta.h"
 #include "core/model/modello.h"
 #include "core/text/apperror.h"
@@ -96,6 +97,7 @@ TImposta_F::TImposta_F(QWidget* parent) : QDialog(parent), ui(std::make_unique<U
     setupIcons();
     setupConnections();
     guarded([this] { FormCreate(); });
+    adattaAlTesto(this);
 }
 
 TImposta_F::~TImposta_F()

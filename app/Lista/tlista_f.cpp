@@ -4,6 +4,7 @@
 
 #include "app/Comune/colori.h"
 #include "app/Comune/errorreport.h"
+#include "app/Comune/testointero.h"
 #include "core/file/magazzino.h"
 #include "core/model/modello.h"
 #include "core/text/apptitle.h"
@@ -108,6 +109,7 @@ TLista_F::TLista_F(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::T
     setupTastiera();
     setupConnections();
     guarded([this] { FormCreate(); });
+    adattaAlTesto(this);
 }
 
 TLista_F::~TLista_F()

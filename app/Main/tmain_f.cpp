@@ -4,6 +4,7 @@
 
 #include "app/Comune/errorreport.h"
 #include "app/Comune/stringgrid.h"
+#include "app/Comune/testointero.h"
 #include "app/Main/documento.h"
 #include "app/Main/mapdelegate.h"
 #include "core/model/modello.h"
@@ -47,6 +48,7 @@ TMain_F::TMain_F(QWidget* parent)
     setupDocumento();
     setupLavoro();
     setupCsv();
+    adattaAlTesto(this);
 }
 
 TMain_F::~TMain_F()
