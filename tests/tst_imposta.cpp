@@ -146,13 +146,18 @@ void TestImposta::form()
     QVERIFY(!button("BtOk")->icon().isNull());
     QVERIFY(!button("BtEsci")->icon().isNull());
 
-    // Tab order: the grid, "&OK", "&Esci", and round again.
+    // Tab order: the grid, "&OK", "Altre righe" (Space presses it), "&Esci", and round again.
     open();
     grid()->setFocus();
     QTRY_VERIFY(grid()->hasFocus());
     QTest::keyClick(grid(), Qt::Key_Tab);
     QTRY_VERIFY(button("BtOk")->hasFocus());
     QTest::keyClick(button("BtOk"), Qt::Key_Tab);
+    QTRY_VERIFY(button("AltreRighe")->hasFocus());
+    const int righe = grid()->rowCount();
+    QTest::keyClick(button("AltreRighe"), Qt::Key_Space);
+    QCOMPARE(grid()->rowCount(), righe + 10);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QTRY_VERIFY(button("BtEsci")->hasFocus());
     QTest::keyClick(button("BtEsci"), Qt::Key_Tab);
     QTRY_VERIFY(grid()->hasFocus());

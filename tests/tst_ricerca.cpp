@@ -636,7 +636,7 @@ void TestRicerca::walledOffLotsAreReportedAndSkipped_data()
     QTest::addColumn<QList<Lotto>>("lotti");
     QTest::addColumn<QPoint>("uscita");
     QTest::addColumn<QString>("messaggio");
-    QTest::addColumn<int>("rotte");      // routes measured
+    QTest::addColumn<int>("rotte");      // routes measured, two per lot combination
     QTest::addColumn<QString>("label1"); // as the search leaves it
     const QString intestazione = QStringLiteral(
         "Dal carrello (riga 1, colonna 1) nessun passaggio tra gli scaffali porta a:");
@@ -680,7 +680,12 @@ void TestRicerca::walledOffLotsAreReportedAndSkipped()
     QCOMPARE(u.chiusi, QStringList{messaggio}); // once, before anything is measured
     QCOMPARE(r.percorsoPreso, rotte > 0);
     QCOMPARE(w.m.ContaCombinazioni, rotte);
-    QCOMPARE(int(w.m.ContaPermutazioni), int(w.m.NumCombinazioni)); // every one taken
+    // The counts say what was measured: a combination with a walled-off lot is no choice.
+    QCOMPARE(int(w.m.ContaPermutazioni), rotte / 2);
+    QCOMPARE(QString(testoConteggi(w.m)),
+             QStringLiteral(" Considerate %1 Combinazioni,\r\nderivanti da %2 Permutazioni.\r\n")
+                 .arg(rotte)
+                 .arg(rotte / 2));
     QCOMPARE(u.label1, label1);
     QVERIFY(u.errori.isEmpty());
 }

@@ -4,6 +4,7 @@
 
 #include "app/Comune/errorreport.h"
 #include "app/Comune/stringgrid.h"
+#include "app/Comune/testointero.h"
 #include "core/model/fuoripianta.h"
 #include "core/model/modello.h"
 #include "core/text/apperror.h"
@@ -96,6 +97,7 @@ TImposta_F::TImposta_F(QWidget* parent) : QDialog(parent), ui(std::make_unique<U
     setupIcons();
     setupConnections();
     guarded([this] { FormCreate(); });
+    adattaAlTesto(this);
 }
 
 TImposta_F::~TImposta_F()
@@ -133,6 +135,10 @@ void TImposta_F::setupConnections()
     connect(ui->BtEsci, &QPushButton::clicked, this, handler(this, &TImposta_F::BtEsciClick));
     connect(ui->AltreRighe, &QPushButton::clicked, this,
             handler(this, &TImposta_F::AltreRigheClick));
+    connect(ui->ImportaLocazioni, &QPushButton::clicked, this,
+            handler(this, &TImposta_F::ImportaLocazioniClick));
+    connect(ui->EsportaLocazioni, &QPushButton::clicked, this,
+            handler(this, &TImposta_F::EsportaLocazioniClick));
 }
 
 void TImposta_F::FormCreate()
@@ -284,17 +290,21 @@ void TImposta_F::mostraLocazioni()
         }
     }
     dimensionaTabella(ultima);
-    for (int r = 1; r <= ultima; ++r) {
-        const TLocazione& l = *m.Locazioni[r];
-        // Past the tenth row an empty row is no location; within the first ten, "&OK" copies
-        // every row, and an empty record is an empty article with zeros.
-        const bool vuota = r > NumLocazioni && l == TLocazione{};
-        g->setCell(1, r, l.Articolo);
-        g->setCell(2, r, vuota ? QString() : intToStr(l.Pta));
-        g->setCell(3, r, vuota ? QString() : intToStr(l.Riga));
-        g->setCell(4, r, vuota ? QString() : intToStr(l.Col));
-        g->setCell(5, r, vuota ? QString() : intToStr(l.Qta));
-    }
+    for (int r = 1; r <= ultima; ++r)
+        scriviRiga(r, *m.Locazioni[r]);
+}
+
+void TImposta_F::scriviRiga(int r, const TLocazione& l)
+{
+    StringGrid* g = ui->StGr2;
+    // Past the tenth row an empty row is no location; within the first ten, "&OK" copies
+    // every row, and an empty record is an empty article with zeros.
+    const bool vuota = r > NumLocazioni && l == TLocazione{};
+    g->setCell(1, r, l.Articolo);
+    g->setCell(2, r, vuota ? QString() : intToStr(l.Pta));
+    g->setCell(3, r, vuota ? QString() : intToStr(l.Riga));
+    g->setCell(4, r, vuota ? QString() : intToStr(l.Col));
+    g->setCell(5, r, vuota ? QString() : intToStr(l.Qta));
 }
 
 void TImposta_F::ripristinaTabella()

@@ -61,6 +61,16 @@ public:
     void AltreRigheClick();
     void BtEsciClick();
 
+    // "Importa locazioni…": the locations of a CSV file, after its preview, in place of the
+    // table's rows (see mettiInTabella); "&OK" then copies them as it copies what is typed.
+    void ImportaLocazioniClick();
+    // "Esporta locazioni…": every row with an article, its cells as they are, into a CSV file.
+    void EsportaLocazioniClick();
+    // The table holds locazioni (up to MaxLocazioni), row r the r-th, in as many rows as they
+    // need and at least ten; the first ten rows past them hold an empty article with 0 in every
+    // number (empty records, as "&OK" copies them).
+    void mettiInTabella(const QList<TLocazione>& locazioni);
+
     // A text being typed into a cell belongs to the table, however the dialog is left.
     void done(int result) override;
 
@@ -83,6 +93,7 @@ private:
     bool rigaVuota(int r) const; // all five cells of row r are empty
 
     void dimensionaTabella(int righe); // data rows 1..righe, numbered; "Altre righe" follows
+    void scriviRiga(int r, const TLocazione& l); // row r shows l as "&OK" would copy it back
 
     std::unique_ptr<Ui::TImposta_F> ui;
     std::vector<TLocazione> m_copiate;  // the records as "&OK" last left them

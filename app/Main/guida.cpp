@@ -80,23 +80,27 @@ void TMain_F::impostaLocazioni()
     bool copiato = false;
     registraPasso(QStringLiteral("impostazione magazzino"), [this, &copiato] {
         copiato = Imposta_F->exec() == QDialog::Accepted;
-        if (!copiato)
-            return;
-        // The walk and the route were on the locations as they were.
-        if (m_searching)
-            magazzinoSostituito();
-        cambiaPianta(senzaScaffaliOccupati(modello()));
-        mostraSoloMagazzino();
-        ui->BtListacar->setEnabled(true);
-        togliVociSenzaLocazione();
-        // The trolley, the exit and the floor stay: the guidance goes on as after a load.
-        modello().StatoGuida = 4;
-        StatoAvvio();
-        if (!ricercaPronta() && !m_searching)
-            ui->Ricerca->setEnabled(false);
+        if (copiato)
+            locazioniCambiate();
     });
     if (!copiato)
         Imposta_F->ripristinaTabella();
+}
+
+void TMain_F::locazioniCambiate()
+{
+    // The walk and the route were on the locations as they were.
+    if (m_searching)
+        magazzinoSostituito();
+    cambiaPianta(senzaScaffaliOccupati(modello()));
+    mostraSoloMagazzino();
+    ui->BtListacar->setEnabled(true);
+    togliVociSenzaLocazione();
+    // The trolley, the exit and the floor stay: the guidance goes on as after a load.
+    modello().StatoGuida = 4;
+    StatoAvvio();
+    if (!ricercaPronta() && !m_searching)
+        ui->Ricerca->setEnabled(false);
 }
 
 void TMain_F::togliVociSenzaLocazione()

@@ -4,6 +4,7 @@
 
 #include "app/Comune/errorreport.h"
 #include "app/Comune/stringgrid.h"
+#include "app/Comune/testointero.h"
 #include "app/Main/documento.h"
 #include "app/Main/mapdelegate.h"
 #include "core/model/modello.h"
@@ -46,6 +47,8 @@ TMain_F::TMain_F(QWidget* parent)
     setupAccessibilita();
     setupDocumento();
     setupLavoro();
+    setupCsv();
+    adattaAlTesto(this);
 }
 
 TMain_F::~TMain_F()

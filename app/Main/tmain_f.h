@@ -23,6 +23,7 @@ struct PrintedMap;
 class RouteOverlay;
 class StringGrid;
 class RecuperoLasciato;
+class TLocazione;
 struct Modello;
 struct StatoMagazzino;
 struct VoceLista;
@@ -104,6 +105,15 @@ public:
     // The route the last search took: drawn on the map, copied, printed (percorsomappa.cpp)
     void CopiaPercorso1Click();
     void StampaPercorso1Click();
+
+    // CSV files (csvmagazzino.cpp): "Importa locazioni…" after "File recenti", "Esporta
+    // percorso…" beside "Copia percorso" and usable when it is.
+    void ImportaLocazioni1Click();
+    void EsportaPercorso1Click();
+    // The locations (up to MaxLocazioni) in place of the records, filled in order and the rest
+    // emptied, as if typed into the setup of the warehouse on screen (see locazioniCambiate());
+    // one step of the history, "importazione locazioni".
+    void importaLocazioni(const QList<TLocazione>& locazioni);
     PrintedMap mappaStampata() const; // the map's cells with the route drawn over them
 
     // The floor's size (dimensioni.cpp). "Dimensioni magazzino…" asks for it and changes it
@@ -148,6 +158,10 @@ private:
     // the dialog shows its records; "&OK" copies the table back, and anything else leaves the
     // warehouse as it was.
     void impostaLocazioni();
+    // The records were changed in place (the setup of a loaded warehouse, an import): the map
+    // shows them with the markers, the floor and its racks as they were (a location on a rack
+    // frees it), the pick list keeps the articles some record bears, and the guidance goes on.
+    void locazioniCambiate();
     // After the setup dialog changed the records: the pick list keeps the articles some record
     // bears, and the red label names the entries taken off.
     void togliVociSenzaLocazione();
@@ -211,6 +225,7 @@ private:
 
     // Work that survives (lavoro.cpp)
     void setupLavoro();
+    void setupCsv();
     StatoMagazzino statoAttuale() const;
     void ripristinaStato(const StatoMagazzino& stato);
     void lavoroFissato(const QString& file, bool nuovaStoria); // just loaded or saved

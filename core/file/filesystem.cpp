@@ -136,7 +136,7 @@ QString systemReason(int error)
     }
 }
 
-FileRead readRegularFile(const QString& path)
+FileRead readRegularFile(const QString& path, qint64 maxBytes)
 {
     FileRead read;
     const QByteArray native = nativeName(path);
@@ -170,9 +170,24 @@ FileRead readRegularFile(const QString& path)
         return read;
     }
 
+    const auto tooLarge = [&read, maxBytes](qint64 size) {
+        read.error = QStringLiteral("il file è troppo grande: %1 KB, al massimo %2 KB")
+                         .arg((size + 1023) / 1024)
+                         .arg(maxBytes / 1024);
+    };
+    if (maxBytes >= 0 && st.st_size > maxBytes) {
+        tooLarge(st.st_size);
+        ::close(fd);
+        return read;
+    }
     QByteArray bytes(qsizetype(st.st_size), Qt::Uninitialized);
     qsizetype filled = 0;
     for (;;) {
+        if (maxBytes >= 0 && filled > maxBytes) {
+            tooLarge(filled);
+            ::close(fd);
+            return read;
+        }
         if (filled == bytes.size())
             bytes.resize(filled + 65536); // the file grew since fstat()
         const ssize_t n = ::read(fd, bytes.data() + filled, size_t(bytes.size() - filled));

@@ -15,6 +15,19 @@ QString replacementTarget(const QString& path)
     return info.isSymLink() ? path : info.filePath();
 }
 
+bool replaceFile(const QString& path, QByteArrayView bytes, QString* error)
+{
+    FileReplacement replacement(path);
+    bool done = replacement.begin();
+    if (done) {
+        const FileRead old = readRegularFile(replacement.target()); // for its mode and owner
+        done = replacement.open(old) && replacement.write(bytes) && replacement.commit();
+    }
+    if (!done && error)
+        *error = replacement.error();
+    return done;
+}
+
 QString FileReplacement::lockName(const QString& target)
 {
     return target + QStringLiteral(".lock");

@@ -151,7 +151,7 @@ QString systemReason(int error)
     }
 }
 
-FileRead readRegularFile(const QString& path)
+FileRead readRegularFile(const QString& path, qint64 maxBytes)
 {
     FileRead read;
     const std::wstring native = wide(path);
@@ -185,11 +185,26 @@ FileRead readRegularFile(const QString& path)
         ::CloseHandle(file);
         return read;
     }
+    const auto tooLarge = [&read, maxBytes](qint64 size) {
+        read.error = QStringLiteral("il file è troppo grande: %1 KB, al massimo %2 KB")
+                         .arg((size + 1023) / 1024)
+                         .arg(maxBytes / 1024);
+    };
     LARGE_INTEGER size = {};
     ::GetFileSizeEx(file, &size);
+    if (maxBytes >= 0 && size.QuadPart > maxBytes) {
+        tooLarge(size.QuadPart);
+        ::CloseHandle(file);
+        return read;
+    }
     QByteArray bytes(qsizetype(size.QuadPart), Qt::Uninitialized);
     qsizetype filled = 0;
     for (;;) {
+        if (maxBytes >= 0 && filled > maxBytes) {
+            tooLarge(filled);
+            ::CloseHandle(file);
+            return read;
+        }
         if (filled == bytes.size())
             bytes.resize(filled + 65536); // the file grew meanwhile
         DWORD n = 0;

@@ -634,8 +634,12 @@ RisultatoRicerca Ricerca::esegui()
         haTappe = true;
         codeValide = false; // new stops: build the rows again
         rileggi();
-        if (bloccata)
-            continue; // walled off, as reported before the search began: nothing is measured
+        if (bloccata) {
+            // Walled off, as reported before the search began: nothing is measured, and a lot
+            // the trolley cannot reach is no choice, so the combination is not counted either.
+            m.ContaPermutazioni = qint16(m.ContaPermutazioni - 1);
+            continue;
+        }
         if (!visita(0, (1u << n) - 1))
             return lasciata();
         // The last order measured is the last rank, the reverse of the combination's own order.

@@ -121,7 +121,8 @@ struct RisultatoRicerca
 // the widest instructions the CPU has (see core/search/misura.h); every code path gives the same
 // results. A search that ends Interrotta leaves all of this as the search would if the route of the
 // step message cancelled (Percorso then holds its order), or the lot combination of the lot message
-// cancelled, had been its last one. A pick list past the limits of this search (see
-// serveRicercaEsatta()) is handed, as it stands when the search starts, to the exact search of
-// core/search/ricercaesatta.h.
+// cancelled, had been its last one.
+// A lot combination that needs a walled-off lot is no choice: ContaPermutazioni does not count it.
+// A pick list past the limits of this search (see serveRicercaEsatta()) is handed, as it stands
+// when the search starts, to the exact search of core/search/ricercaesatta.h.
 RisultatoRicerca cercaPercorso(Modello& m, const RicercaCallbacks& cb);

@@ -23,8 +23,10 @@ bool serveRicercaEsatta(const Modello& m, const QStringList& prelievi);
 QString messaggioListaCambiata();
 
 // The counts the exact search shows under the route: ordini visiting orders (n!) of the picked
-// articles, for each of scelte choices of one lot per article (the product of their lot
-// counts), all covered by the exact search. UINT64_MAX stands for "more than that".
+// articles, for each of scelte choices of one lot per pick item (the product of their lot
+// counts, each counting only the lots the trolley reaches, as the exhaustive search counts only
+// the lot combinations it measures), all covered by the exact search. The numbers carry
+// thousands' dots; 1 takes the singular. UINT64_MAX stands for "more than that".
 ShortString testoConteggiEsatti(quint64 ordini, quint64 scelte);
 
 // The exact search over m, for any pick list of 1..MaxPrelieviEsatti distinct articles,
