@@ -33,9 +33,13 @@ int avviaProgramma(int argc, char* argv[], const std::function<void(TMain_F&)>& 
     // Qt reads its own options (-style, -reverse, -qwindowtitle...) from the arguments it is
     // given: it gets the program's name alone. Its environment variables still apply.
     int argcQt = 1;
+#ifndef Q_OS_WIN
     auto guardia = std::make_unique<GuardiaSchermo>(); // the display may go away meanwhile
+#endif
     QApplication app(argcQt, argv);
+#ifndef Q_OS_WIN
     guardia.reset();
+#endif
     setupApplication(app);
     TMain_F mainWindow;
     TImposta_F imposta(&mainWindow);
