@@ -28,18 +28,19 @@ public:
     }
     void setScaffale(int col, int riga, bool rack)
     {
-        if (dentro(col, riga))
-            m_scaffali[indice(col, riga)] = rack;
+        if (!dentro(col, riga))
+            return;
+        auto cella = m_scaffali[indice(col, riga)];
+        m_quanti += int(rack) - int(bool(cella));
+        cella = rack;
     }
-    bool haScaffali() const
+    // Asked by every search: the count of racks answers it without looking at the cells.
+    bool haScaffali() const { return m_quanti > 0; }
+    void togliScaffali()
     {
-        for (const bool rack : m_scaffali) {
-            if (rack)
-                return true;
-        }
-        return false;
+        m_scaffali.assign(m_scaffali.size(), false);
+        m_quanti = 0;
     }
-    void togliScaffali() { m_scaffali.assign(m_scaffali.size(), false); }
 
     // A floor of righe x colonne cells (each brought into LatoMinimo..LatoMassimo). The racks
     // that still lie on it stay; those that fall outside are dropped, so a caller that must not
@@ -50,9 +51,10 @@ public:
         m_righe = qBound(LatoMinimo, righe, LatoMassimo);
         m_colonne = qBound(LatoMinimo, colonne, LatoMassimo);
         m_scaffali.assign(std::size_t(m_righe * m_colonne), false);
+        m_quanti = 0;
         for (int r = 1; r <= m_righe; ++r) {
             for (int c = 1; c <= m_colonne; ++c)
-                m_scaffali[indice(c, r)] = vecchia.scaffale(c, r);
+                setScaffale(c, r, vecchia.scaffale(c, r));
         }
     }
 
@@ -67,4 +69,5 @@ private:
     int m_righe = LatoStandard;
     int m_colonne = LatoStandard;
     std::vector<bool> m_scaffali = std::vector<bool>(LatoStandard * LatoStandard, false);
+    int m_quanti = 0; // the cells of m_scaffali that are racks
 };

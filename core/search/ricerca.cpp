@@ -13,7 +13,9 @@
 #include <climits>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <utility>
+#include <vector>
 
 int Distanza(int colA, int rigaA, int colB, int rigaB)
 {
@@ -188,6 +190,84 @@ void ordineCoda(unsigned liberi, int k, int* out)
     }
 }
 
+// The legs of one search: the steps between the cells it measures (the trolley's, the exit's,
+// the lots'), each measured once, on the floor as the search last read it. A walk from a cell
+// (see CampoDistanze) is taken the first time a leg from there is needed and no walk from its
+// other end was taken before, since a walk measures the same both ways: on a floor without
+// racks no walk at all, with racks one per distinct cell of the search, whatever number of lot
+// combinations visit it.
+class Gambe
+{
+public:
+    // The floor as it is now. The legs measured on another floor are dropped: true then.
+    bool leggi(const Pianta& pianta)
+    {
+        if (m_letta && pianta == m_pianta)
+            return false;
+        m_pianta = pianta;
+        m_letta = true;
+        m_celle.clear();
+        m_campi.clear();
+        std::fill(m_d.begin(), m_d.end(), Ignota);
+        return true;
+    }
+
+    // The place of a cell among those measured, which it joins when it is new.
+    int posto(QPoint cella)
+    {
+        const int quante = int(m_celle.size());
+        for (int i = 0; i < quante; ++i) {
+            if (m_celle[std::size_t(i)] == cella)
+                return i;
+        }
+        if (quante == m_lato) {
+            // Room for twice as many, the legs measured so far kept in place.
+            const int lato = std::max(16, 2 * m_lato);
+            std::vector<int> d(std::size_t(lato * lato), Ignota);
+            for (int a = 0; a < m_lato; ++a)
+                std::copy_n(m_d.begin() + a * m_lato, m_lato, d.begin() + a * lato);
+            m_d = std::move(d);
+            m_lato = lato;
+        }
+        m_celle.push_back(cella);
+        m_campi.emplace_back();
+        m_d[std::size_t(quante * m_lato + quante)] = 0; // from a cell to itself: no step
+        return quante;
+    }
+
+    // The steps between the places a and b, or TabellaDistanze::Irraggiungibile.
+    int operator()(int a, int b)
+    {
+        int& d = m_d[std::size_t(a * m_lato + b)];
+        if (d == Ignota) {
+            if (!m_campi[std::size_t(a)] && m_campi[std::size_t(b)])
+                d = (*m_campi[std::size_t(b)])(m_celle[std::size_t(a)]);
+            else
+                d = campo(a)(m_celle[std::size_t(b)]);
+            m_d[std::size_t(b * m_lato + a)] = d;
+        }
+        return d;
+    }
+
+private:
+    static constexpr int Ignota = -2; // a leg not measured yet
+
+    const CampoDistanze& campo(int a)
+    {
+        std::optional<CampoDistanze>& c = m_campi[std::size_t(a)];
+        if (!c)
+            c.emplace(m_pianta, m_celle[std::size_t(a)]);
+        return *c;
+    }
+
+    Pianta m_pianta;
+    bool m_letta = false;
+    std::vector<QPoint> m_celle;                       // per place
+    std::vector<std::optional<CampoDistanze>> m_campi; // per place: its walk, once taken
+    int m_lato = 0;                                    // m_d: m_lato x m_lato legs
+    std::vector<int> m_d;
+};
+
 // One search. Points of the current lot combination: 0..n-1 the stops by their position in
 // LuogoScelto, n the trolley, n + 1 the exit. The visiting orders are walked in rank order:
 // every order shares its first n - t stops (the prefix) with its neighbours, and the orders of
@@ -208,12 +288,12 @@ public:
 private:
     bool pausa();   // dispatches pending events; false when the search must stop
     void rileggi(); // reads the cells, the floor and the step-by-step mode again
-    // True when the distances had to be measured again.
-    bool aggiornaTabella();
+    // The cell of a record, the null point for none (as a record the search does not take).
+    QPoint cella(qint16 luogo) const;
     // The lots of lista and the exit that no walk joins to the trolley; nessuno: no lot
     // combination is left whole. Nothing when the floor has no racks.
     void irraggiungibili(const QStringList& lista, QList<qint16>& luoghi, bool& uscita,
-                         bool& nessuno) const;
+                         bool& nessuno);
     bool avvisaIrraggiungibili(const QStringList& lista); // false when the search must stop
     void rendiNoto();
     bool dovuto(); // the clock says pending events are due
@@ -240,9 +320,9 @@ private:
     bool annullata = false; // Cancel was answered to a message
 
     std::array<qint16, NumLocazioni> W{};
-    // The walks between the trolley (point 0), the exit (1) and every record's cell (1 + its
-    // location number), over the floor as the search last read it.
-    TabellaDistanze tabella;
+    Gambe gambe;
+    // No message or dispatch since the floor and the cells were last read: the legs of D stand.
+    bool celleLette = false;
     misura::Distanze D{};
     bool tuttiInUnaCella = false; // then every route has length 0 and none is taken
     bool bloccata = false;        // a stop or the exit cannot be reached: nothing is measured
@@ -296,6 +376,7 @@ bool Ricerca::pausa()
     if (cb.dispatch)
         cb.dispatch();
     luoghiValidi = false;
+    celleLette = false;
     orologio.restart();
     rotteDaControllo = 0;
     if (cb.abbandona && cb.abbandona())
@@ -304,19 +385,11 @@ bool Ricerca::pausa()
     return true;
 }
 
-bool Ricerca::aggiornaTabella()
+QPoint Ricerca::cella(qint16 luogo) const
 {
-    QList<QPoint> punti;
-    punti.reserve(2 + m.numLocazioni());
-    punti << QPoint(m.ColCarrello, m.RigaCarrello) << QPoint(m.ColUscita, m.RigaUscita);
-    for (int i = 1; i <= m.numLocazioni(); ++i) {
-        const TLocazione* l = m.Locazioni[i].get();
-        punti << (l ? QPoint(l->Col, l->Riga) : QPoint());
-    }
-    if (tabella.costruitaSu(m.pianta, punti))
-        return false;
-    tabella = TabellaDistanze(m.pianta, punti);
-    return true;
+    const TLocazione* l =
+        luogo >= 1 && luogo <= m.numLocazioni() ? m.Locazioni[luogo].get() : nullptr;
+    return l ? QPoint(l->Col, l->Riga) : QPoint();
 }
 
 void Ricerca::rileggi()
@@ -324,23 +397,25 @@ void Ricerca::rileggi()
     passo = cb.passoPasso && cb.passoPasso();
     if (!haTappe)
         return;
-    // The table holds every record's cell, the markers and the floor: while it stands, so do the
-    // distances of this combination's rows.
-    if (!aggiornaTabella() && codeValide)
+    // Nothing can have moved since the last message or dispatch: the rows stand.
+    if (celleLette && codeValide)
         return;
-    // The table's points for the search's: the stops, then the trolley and the exit.
+    if (!celleLette)
+        gambe.leggi(m.pianta);
+    celleLette = true;
+    // The legs' places of the search's points: the stops, then the trolley and the exit.
     const auto uscita = std::size_t(n + 1);
     std::array<int, NumLocazioni + 2> punto{};
     for (int i = 0; i < n; ++i)
-        punto[std::size_t(i)] = 1 + W[std::size_t(i)];
-    punto[std::size_t(n)] = 0;
-    punto[uscita] = 1;
+        punto[std::size_t(i)] = gambe.posto(cella(W[std::size_t(i)]));
+    punto[std::size_t(n)] = gambe.posto(QPoint(m.ColCarrello, m.RigaCarrello));
+    punto[uscita] = gambe.posto(QPoint(m.ColUscita, m.RigaUscita));
     misura::Distanze nuove{};
     int somma = 0;
     bool chiusa = false;
     for (std::size_t a = 0; a <= uscita; ++a) {
         for (std::size_t b = 0; b <= uscita; ++b) {
-            const int d = tabella(punto[a], punto[b]);
+            const int d = gambe(punto[a], punto[b]);
             nuove[a][b] = d;
             somma |= d;
             chiusa = chiusa || d == TabellaDistanze::Irraggiungibile;
@@ -431,6 +506,7 @@ bool Ricerca::codaPassoPasso(unsigned liberi)
             const ShortString messaggio = testo + QStringLiteral(" Minimo=") + intToStr(migliore);
             annullata = !cb.messaggioPasso || !cb.messaggioPasso(messaggio);
             luoghiValidi = false;
+            celleLette = false;
             if (cb.abbandona && cb.abbandona())
                 return false;
             if (annullata) {
@@ -517,6 +593,7 @@ bool Ricerca::scegliLotti(int i, const QStringList& lista, std::array<bool, 11>&
                 return false;
             }
             luoghiValidi = false;
+            celleLette = false;
             if (cb.abbandona && cb.abbandona())
                 return false;
             orologio.restart();
@@ -529,12 +606,13 @@ bool Ricerca::scegliLotti(int i, const QStringList& lista, std::array<bool, 11>&
 }
 
 void Ricerca::irraggiungibili(const QStringList& lista, QList<qint16>& luoghi, bool& uscita,
-                              bool& nessuno) const
+                              bool& nessuno)
 {
     luoghi.clear();
     uscita = nessuno = false;
     if (!m.pianta.haScaffali())
         return; // on the open floor every cell is reachable
+    const int carrello = gambe.posto(QPoint(m.ColCarrello, m.RigaCarrello));
     for (int j = 1; j <= lista.size(); ++j) {
         int trovati = 0, raggiunti = 0;
         for (int q = 1; q <= m.PartiteLista[j]; ++q) {
@@ -542,14 +620,15 @@ void Ricerca::irraggiungibili(const QStringList& lista, QList<qint16>& luoghi, b
             if (luogo < 0)
                 break; // nor is any later lot there: their messages come with their combinations
             ++trovati;
-            if (tabella(0, 1 + luogo) != TabellaDistanze::Irraggiungibile)
+            if (gambe(carrello, gambe.posto(cella(luogo))) != TabellaDistanze::Irraggiungibile)
                 ++raggiunti;
             else if (!luoghi.contains(luogo))
                 luoghi << luogo;
         }
         nessuno = nessuno || (trovati > 0 && raggiunti == 0);
     }
-    uscita = tabella(0, 1) == TabellaDistanze::Irraggiungibile;
+    uscita = gambe(carrello, gambe.posto(QPoint(m.ColUscita, m.RigaUscita))) ==
+             TabellaDistanze::Irraggiungibile;
     nessuno = nessuno || uscita;
 }
 
@@ -563,13 +642,14 @@ bool Ricerca::avvisaIrraggiungibili(const QStringList& lista)
     // Pending events first, as before every message; then the cells as they are now.
     if (!pausa())
         return false;
-    aggiornaTabella();
+    gambe.leggi(m.pianta);
     irraggiungibili(lista, luoghi, uscita, nessuno);
     if (luoghi.isEmpty() && !uscita)
         return true;
     if (cb.fuoriPortata)
         cb.fuoriPortata(messaggioIrraggiungibili(m, luoghi, uscita, nessuno));
     luoghiValidi = false;
+    celleLette = false;
     if (cb.abbandona && cb.abbandona())
         return false;
     orologio.restart();
@@ -600,7 +680,8 @@ RisultatoRicerca Ricerca::esegui()
     // Whether LuogoScelto[j] holds a lot found in this search: one that was never found cannot
     // be measured, whatever number the array still holds from an earlier search.
     std::array<bool, 11> valido{};
-    aggiornaTabella();
+    gambe.leggi(m.pianta);
+    celleLette = true;
     if (!avvisaIrraggiungibili(inizio))
         return {EsitoRicerca::Annullata, false, {}};
 
