@@ -71,16 +71,44 @@ int rangoPartita(int i, int numCombinazioni, qint64 prodotto, int partite)
     return ((i - 1) / d) % partite + 1;
 }
 
+namespace {
+
+// Appends value in decimal, as intToStr() writes it, with no text of its own to allocate.
+void aggiungiNumero(QString& testo, int value)
+{
+    std::array<char16_t, 12> cifre{};
+    auto i = cifre.size();
+    unsigned v = value < 0 ? 0u - unsigned(value) : unsigned(value);
+    do {
+        cifre[--i] = char16_t(u'0' + v % 10);
+        v /= 10;
+    } while (v != 0);
+    if (value < 0)
+        cifre[--i] = u'-';
+    testo.append(reinterpret_cast<const QChar*>(cifre.data() + i), qsizetype(cifre.size() - i));
+}
+
+} // namespace
+
 ShortString testoPercorso(const Modello& m, const qint16* tappe, int n, int lunghezza)
 {
+    // Written into one buffer: every search that takes a route builds this text.
     QString testo;
+    testo.reserve(ShortString::MaxLength + 64);
     for (int l = 0; l < n && testo.size() <= ShortString::MaxLength; ++l) {
         const TLocazione& r = *m.Locazioni[tappe[l]];
-        testo += r.Articolo.text() + QStringLiteral(",pta ") + intToStr(r.Pta) +
-                 QStringLiteral(" /riga=") + intToStr(r.Riga) + QStringLiteral(" ,col=") +
-                 intToStr(r.Col) + QStringLiteral("\r\n");
+        testo += r.Articolo.text();
+        testo += QLatin1String(",pta ");
+        aggiungiNumero(testo, r.Pta);
+        testo += QLatin1String(" /riga=");
+        aggiungiNumero(testo, r.Riga);
+        testo += QLatin1String(" ,col=");
+        aggiungiNumero(testo, r.Col);
+        testo += QLatin1String("\r\n");
     }
-    testo += QStringLiteral("=") + intToStr(lunghezza) + QStringLiteral(" case");
+    testo += u'=';
+    aggiungiNumero(testo, lunghezza);
+    testo += QLatin1String(" case");
     return ShortString(testo);
 }
 
@@ -190,15 +218,23 @@ void ordineCoda(unsigned liberi, int k, int* out)
     }
 }
 
-// The legs of one search: the steps between the cells it measures (the trolley's, the exit's,
-// the lots'), each measured once, on the floor as the search last read it. A walk from a cell
-// (see CampoDistanze) is taken the first time a leg from there is needed and no walk from its
-// other end was taken before, since a walk measures the same both ways: on a floor without
-// racks no walk at all, with racks one per distinct cell of the search, whatever number of lot
-// combinations visit it.
+// The legs of the searches: the steps between the cells they measure (the trolley's, the exit's,
+// the lots'), each measured once, on the floor as the search last read it, and kept for the
+// next search while the floor stays the same. A walk from a cell (see CampoDistanze) is taken
+// the first time a leg from there is needed and no walk from its other end was taken before,
+// since a walk measures the same both ways: on a floor without racks no walk at all, with racks
+// at most one per distinct cell of a search, whatever number of lot combinations visit it.
 class Gambe
 {
 public:
+    // A search begins: the cells of earlier ones are forgotten once there are many of them.
+    void inizia(const Pianta& pianta)
+    {
+        if (m_celle.size() > MaxCelle)
+            dimentica();
+        leggi(pianta);
+    }
+
     // The floor as it is now. The legs measured on another floor are dropped: true then.
     bool leggi(const Pianta& pianta)
     {
@@ -206,9 +242,7 @@ public:
             return false;
         m_pianta = pianta;
         m_letta = true;
-        m_celle.clear();
-        m_campi.clear();
-        std::fill(m_d.begin(), m_d.end(), Ignota);
+        dimentica();
         return true;
     }
 
@@ -231,7 +265,10 @@ public:
         }
         m_celle.push_back(cella);
         m_campi.emplace_back();
-        m_d[std::size_t(quante * m_lato + quante)] = 0; // from a cell to itself: no step
+        // None of its legs is known yet, but the one to itself: no step.
+        for (int i = 0; i < quante; ++i)
+            m_d[std::size_t(quante * m_lato + i)] = m_d[std::size_t(i * m_lato + quante)] = Ignota;
+        m_d[std::size_t(quante * m_lato + quante)] = 0;
         return quante;
     }
 
@@ -249,8 +286,19 @@ public:
         return d;
     }
 
+    // The legs from place a known so far, by place: below Irraggiungibile where not measured
+    // yet. Valid until the next call of posto().
+    const int* riga(int a) const { return m_d.data() + std::size_t(a * m_lato); }
+
 private:
-    static constexpr int Ignota = -2; // a leg not measured yet
+    static constexpr int Ignota = -2;         // a leg not measured yet
+    static constexpr std::size_t MaxCelle = 64; // kept from one search to the next
+
+    void dimentica()
+    {
+        m_celle.clear();
+        m_campi.clear();
+    }
 
     const CampoDistanze& campo(int a)
     {
@@ -320,9 +368,15 @@ private:
     bool annullata = false; // Cancel was answered to a message
 
     std::array<qint16, NumLocazioni> W{};
-    Gambe gambe;
+    Gambe* gambe = nullptr;
     // No message or dispatch since the floor and the cells were last read: the legs of D stand.
     bool celleLette = false;
+    // The places among the legs of the stops (luogoPosto: whose place postoTappa holds, 0 for
+    // none), the trolley and the exit, while the cells stand.
+    bool postiNoti = false;
+    std::array<qint16, NumLocazioni> luogoPosto{};
+    std::array<int, NumLocazioni> postoTappa{};
+    int postoCarrello = 0, postoUscita = 0;
     misura::Distanze D{};
     bool tuttiInUnaCella = false; // then every route has length 0 and none is taken
     bool bloccata = false;        // a stop or the exit cannot be reached: nothing is measured
@@ -332,10 +386,13 @@ private:
     // The rows of the last stops' lengths (150 KB), built again whenever the stops or the exit
     // move. Kept from one search to the next, so that a search does not allocate and touch
     // them afresh; a search run inside another one (which the window never does) gets its own.
+    // The legs likewise (see Gambe).
     static thread_local std::unique_ptr<misura::Code> codeCondivise;
+    static thread_local std::unique_ptr<Gambe> gambeCondivise;
     static thread_local bool codeInUso;
     const bool condivise = !std::exchange(codeInUso, true);
     std::unique_ptr<misura::Code> codeProprie;
+    std::unique_ptr<Gambe> gambeProprie;
     misura::Code* code = nullptr;
     bool codeValide = false; // the rows are those of the stops' and the exit's cells
 
@@ -354,6 +411,7 @@ private:
 };
 
 thread_local std::unique_ptr<misura::Code> Ricerca::codeCondivise;
+thread_local std::unique_ptr<Gambe> Ricerca::gambeCondivise;
 thread_local bool Ricerca::codeInUso = false;
 
 bool Ricerca::dovuto()
@@ -400,36 +458,55 @@ void Ricerca::rileggi()
     // Nothing can have moved since the last message or dispatch: the rows stand.
     if (celleLette && codeValide)
         return;
-    if (!celleLette)
-        gambe.leggi(m.pianta);
-    celleLette = true;
+    if (!celleLette || !postiNoti) {
+        if (!celleLette)
+            gambe->leggi(m.pianta);
+        celleLette = true;
+        luogoPosto.fill(0);
+        postoCarrello = gambe->posto(QPoint(m.ColCarrello, m.RigaCarrello));
+        postoUscita = gambe->posto(QPoint(m.ColUscita, m.RigaUscita));
+        postiNoti = true;
+    }
     // The legs' places of the search's points: the stops, then the trolley and the exit.
     const auto uscita = std::size_t(n + 1);
     std::array<int, NumLocazioni + 2> punto{};
-    for (int i = 0; i < n; ++i)
-        punto[std::size_t(i)] = gambe.posto(cella(W[std::size_t(i)]));
-    punto[std::size_t(n)] = gambe.posto(QPoint(m.ColCarrello, m.RigaCarrello));
-    punto[uscita] = gambe.posto(QPoint(m.ColUscita, m.RigaUscita));
-    misura::Distanze nuove{};
+    for (std::size_t i = 0; i < std::size_t(n); ++i) {
+        if (luogoPosto[i] != W[i]) {
+            luogoPosto[i] = W[i];
+            postoTappa[i] = gambe->posto(cella(W[i]));
+        }
+        punto[i] = postoTappa[i];
+    }
+    punto[std::size_t(n)] = postoCarrello;
+    punto[uscita] = postoUscita;
+    // New stops fill D at once; after a message or a dispatch, the rows stay while the
+    // distances they hold do.
+    const bool confronta = codeValide;
+    misura::Distanze nuove;
+    misura::Distanze& dest = confronta ? nuove : D;
     int somma = 0;
     bool chiusa = false;
     for (std::size_t a = 0; a <= uscita; ++a) {
+        const int* noti = gambe->riga(punto[a]);
         for (std::size_t b = 0; b <= uscita; ++b) {
-            const int d = gambe(punto[a], punto[b]);
-            nuove[a][b] = d;
+            int d = noti[punto[b]];
+            if (d < TabellaDistanze::Irraggiungibile) // not measured yet
+                d = (*gambe)(punto[a], punto[b]);
+            dest[a][b] = d;
             somma |= d;
-            chiusa = chiusa || d == TabellaDistanze::Irraggiungibile;
+            chiusa |= d == TabellaDistanze::Irraggiungibile;
         }
     }
     // The rows hold the stops and the exit, not the trolley: they stay while those distances do.
-    bool stesseCode = codeValide;
+    bool stesseCode = confronta;
     for (std::size_t a = 0; a <= uscita && stesseCode; ++a) {
         if (a == std::size_t(n))
             continue;
         for (std::size_t b = 0; b <= uscita && stesseCode; ++b)
             stesseCode = b == std::size_t(n) || nuove[a][b] == D[a][b];
     }
-    D = nuove;
+    if (confronta)
+        D = nuove;
     tuttiInUnaCella = somma == 0;
     bloccata = chiusa;
     if (bloccata) {
@@ -612,7 +689,7 @@ void Ricerca::irraggiungibili(const QStringList& lista, QList<qint16>& luoghi, b
     uscita = nessuno = false;
     if (!m.pianta.haScaffali())
         return; // on the open floor every cell is reachable
-    const int carrello = gambe.posto(QPoint(m.ColCarrello, m.RigaCarrello));
+    const int carrello = gambe->posto(QPoint(m.ColCarrello, m.RigaCarrello));
     for (int j = 1; j <= lista.size(); ++j) {
         int trovati = 0, raggiunti = 0;
         for (int q = 1; q <= m.PartiteLista[j]; ++q) {
@@ -620,14 +697,14 @@ void Ricerca::irraggiungibili(const QStringList& lista, QList<qint16>& luoghi, b
             if (luogo < 0)
                 break; // nor is any later lot there: their messages come with their combinations
             ++trovati;
-            if (gambe(carrello, gambe.posto(cella(luogo))) != TabellaDistanze::Irraggiungibile)
+            if ((*gambe)(carrello, gambe->posto(cella(luogo))) != TabellaDistanze::Irraggiungibile)
                 ++raggiunti;
             else if (!luoghi.contains(luogo))
                 luoghi << luogo;
         }
         nessuno = nessuno || (trovati > 0 && raggiunti == 0);
     }
-    uscita = gambe(carrello, gambe.posto(QPoint(m.ColUscita, m.RigaUscita))) ==
+    uscita = (*gambe)(carrello, gambe->posto(QPoint(m.ColUscita, m.RigaUscita))) ==
              TabellaDistanze::Irraggiungibile;
     nessuno = nessuno || uscita;
 }
@@ -642,7 +719,8 @@ bool Ricerca::avvisaIrraggiungibili(const QStringList& lista)
     // Pending events first, as before every message; then the cells as they are now.
     if (!pausa())
         return false;
-    gambe.leggi(m.pianta);
+    gambe->leggi(m.pianta);
+    postiNoti = false;
     irraggiungibili(lista, luoghi, uscita, nessuno);
     if (luoghi.isEmpty() && !uscita)
         return true;
@@ -666,9 +744,14 @@ RisultatoRicerca Ricerca::esegui()
         if (!codeCondivise)
             codeCondivise.reset(new misura::Code); // not value-initialised: see Code
         code = codeCondivise.get();
+        if (!gambeCondivise)
+            gambeCondivise = std::make_unique<Gambe>();
+        gambe = gambeCondivise.get();
     } else {
         codeProprie.reset(new misura::Code);
         code = codeProprie.get();
+        gambeProprie = std::make_unique<Gambe>();
+        gambe = gambeProprie.get();
     }
     orologio.start();
     m.Passo = 1;
@@ -680,7 +763,7 @@ RisultatoRicerca Ricerca::esegui()
     // Whether LuogoScelto[j] holds a lot found in this search: one that was never found cannot
     // be measured, whatever number the array still holds from an earlier search.
     std::array<bool, 11> valido{};
-    gambe.leggi(m.pianta);
+    gambe->inizia(m.pianta);
     celleLette = true;
     if (!avvisaIrraggiungibili(inizio))
         return {EsitoRicerca::Annullata, false, {}};
