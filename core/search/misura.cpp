@@ -233,9 +233,10 @@ int Code::voce(unsigned liberi, int i) const
     }
 }
 
-void Code::costruisci(const Distanze& D, int n)
+void Code::costruisci(const Distanze& D, int n, unsigned cambiate)
 {
     if (n != m_n) {
+        cambiate = ~0u;
         int off = 0;
         for (int k = 5; k >= 1; --k)
             perOgni(k, n, [&](unsigned mask) {
@@ -247,30 +248,42 @@ void Code::costruisci(const Distanze& D, int n)
     const std::size_t uscita = std::size_t(n + 1);
     auto X = [&](int a) { return D[std::size_t(a)][uscita]; };
     auto d = [&](int a, int b) { return D[std::size_t(a)][std::size_t(b)]; };
+    // Every set of k stops with a stop in cambiate, in increasing order.
+    const auto perOgniCambiato = [&](int k, auto f) {
+        perOgni(k, n, [&](unsigned mask) {
+            if (mask & cambiate)
+                f(mask);
+        });
+    };
     // Up to three stops the orders are in lexicographic order, written out.
-    perOgni(1, n, [&](unsigned mask) { m_pool[std::size_t(m_offs[mask])] = X(membri(mask)[0]); });
+    perOgniCambiato(1,
+                    [&](unsigned mask) { m_pool[std::size_t(m_offs[mask])] = X(membri(mask)[0]); });
     if (n >= 2)
-        perOgni(2, n, [&](unsigned mask) {
+        perOgniCambiato(2, [&](unsigned mask) {
             const int a = membri(mask)[0], b = membri(mask)[1];
             int* r = m_pool.data() + m_offs[mask];
             r[0] = d(a, b) + X(b);
             r[1] = d(b, a) + X(a);
         });
     if (n >= 3)
-        perOgni(3, n, [&](unsigned mask) {
+        perOgniCambiato(3, [&](unsigned mask) {
             const int a = membri(mask)[0], b = membri(mask)[1], c = membri(mask)[2];
+            // Read before anything is written: the rows might share memory with D as far as
+            // the compiler knows, and would have it read D again after every entry.
+            const int ab = d(a, b), ac = d(a, c), ba = d(b, a), bc = d(b, c), ca = d(c, a),
+                      cb = d(c, b), xa = X(a), xb = X(b), xc = X(c);
             int* r = m_pool.data() + m_offs[mask];
-            r[0] = d(a, b) + d(b, c) + X(c);
-            r[1] = d(a, c) + d(c, b) + X(b);
-            r[2] = d(b, a) + d(a, c) + X(c);
-            r[3] = d(b, c) + d(c, a) + X(a);
-            r[4] = d(c, a) + d(a, b) + X(b);
-            r[5] = d(c, b) + d(b, a) + X(a);
+            r[0] = ab + bc + xc;
+            r[1] = ac + cb + xb;
+            r[2] = ba + ac + xc;
+            r[3] = bc + ca + xa;
+            r[4] = ca + ab + xb;
+            r[5] = cb + ba + xa;
         });
     // Four stops: entry j 4 + h begins with the h-th stop and goes on as the j-th order of the
     // other three, so that a five-stop row adds its second legs with one four-lane pattern.
     if (n >= 4)
-        perOgni(4, n, [&](unsigned mask) {
+        perOgniCambiato(4, [&](unsigned mask) {
             const std::uint8_t* s = membri(mask);
             int* dst = m_pool.data() + m_offs[mask];
             for (int h = 0; h < 4; ++h) {
@@ -283,7 +296,7 @@ void Code::costruisci(const Distanze& D, int n)
             }
         });
     if (n >= 5)
-        perOgni(5, n, [&](unsigned mask) {
+        perOgniCambiato(5, [&](unsigned mask) {
             g_nuclei.cinque(*this, D, mask, m_pool.data() + m_offs[mask]);
         });
 }

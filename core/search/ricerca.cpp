@@ -73,43 +73,69 @@ int rangoPartita(int i, int numCombinazioni, qint64 prodotto, int partite)
 
 namespace {
 
-// Appends value in decimal, as intToStr() writes it, with no text of its own to allocate.
-void aggiungiNumero(QString& testo, int value)
+// The text of a route, written into one buffer: every search that takes a route builds it.
+// Each stop's line is added while the text holds at most ShortString::MaxLength units, and a
+// line holds at most 2 x MaxLength units of an article's name and 44 more: the buffer never
+// fills.
+class TestoRotta
 {
-    std::array<char16_t, 12> cifre{};
-    auto i = cifre.size();
-    unsigned v = value < 0 ? 0u - unsigned(value) : unsigned(value);
-    do {
-        cifre[--i] = char16_t(u'0' + v % 10);
-        v /= 10;
-    } while (v != 0);
-    if (value < 0)
-        cifre[--i] = u'-';
-    testo.append(reinterpret_cast<const QChar*>(cifre.data() + i), qsizetype(cifre.size() - i));
-}
+public:
+    qsizetype size() const { return m_n; }
+
+    void aggiungi(const QString& testo)
+    {
+        std::copy_n(reinterpret_cast<const char16_t*>(testo.constData()), testo.size(),
+                    m_c.data() + m_n);
+        m_n += testo.size();
+    }
+    template <std::size_t N> void aggiungi(const char (&latino)[N])
+    {
+        for (std::size_t i = 0; i + 1 < N; ++i)
+            m_c[std::size_t(m_n++)] = char16_t(latino[i]);
+    }
+    // In decimal, as intToStr() writes it.
+    void aggiungi(int value)
+    {
+        std::array<char16_t, 12> cifre{};
+        auto i = cifre.size();
+        unsigned v = value < 0 ? 0u - unsigned(value) : unsigned(value);
+        do {
+            cifre[--i] = char16_t(u'0' + v % 10);
+            v /= 10;
+        } while (v != 0);
+        if (value < 0)
+            cifre[--i] = u'-';
+        std::copy(cifre.begin() + qsizetype(i), cifre.end(), m_c.begin() + m_n);
+        m_n += qsizetype(cifre.size() - i);
+    }
+
+    QString testo() const { return QString(reinterpret_cast<const QChar*>(m_c.data()), m_n); }
+
+private:
+    std::array<char16_t, 4 * ShortString::MaxLength + 64> m_c;
+    qsizetype m_n = 0;
+};
 
 } // namespace
 
 ShortString testoPercorso(const Modello& m, const qint16* tappe, int n, int lunghezza)
 {
-    // Written into one buffer: every search that takes a route builds this text.
-    QString testo;
-    testo.reserve(ShortString::MaxLength + 64);
+    TestoRotta testo;
     for (int l = 0; l < n && testo.size() <= ShortString::MaxLength; ++l) {
         const TLocazione& r = *m.Locazioni[tappe[l]];
-        testo += r.Articolo.text();
-        testo += QLatin1String(",pta ");
-        aggiungiNumero(testo, r.Pta);
-        testo += QLatin1String(" /riga=");
-        aggiungiNumero(testo, r.Riga);
-        testo += QLatin1String(" ,col=");
-        aggiungiNumero(testo, r.Col);
-        testo += QLatin1String("\r\n");
+        testo.aggiungi(r.Articolo.text());
+        testo.aggiungi(",pta ");
+        testo.aggiungi(r.Pta);
+        testo.aggiungi(" /riga=");
+        testo.aggiungi(r.Riga);
+        testo.aggiungi(" ,col=");
+        testo.aggiungi(r.Col);
+        testo.aggiungi("\r\n");
     }
-    testo += u'=';
-    aggiungiNumero(testo, lunghezza);
-    testo += QLatin1String(" case");
-    return ShortString(testo);
+    testo.aggiungi("=");
+    testo.aggiungi(lunghezza);
+    testo.aggiungi(" case");
+    return ShortString(testo.testo());
 }
 
 ShortString testoConteggi(const Modello& m)
@@ -291,7 +317,7 @@ public:
     const int* riga(int a) const { return m_d.data() + std::size_t(a * m_lato); }
 
 private:
-    static constexpr int Ignota = -2;         // a leg not measured yet
+    static constexpr int Ignota = -2;           // a leg not measured yet
     static constexpr std::size_t MaxCelle = 64; // kept from one search to the next
 
     void dimentica()
@@ -371,15 +397,20 @@ private:
     Gambe* gambe = nullptr;
     // No message or dispatch since the floor and the cells were last read: the legs of D stand.
     bool celleLette = false;
-    // The places among the legs of the stops (luogoPosto: whose place postoTappa holds, 0 for
-    // none), the trolley and the exit, while the cells stand.
+    // The places among the legs of the records (by location number, -1 where not looked up),
+    // the trolley and the exit, while the cells stand.
     bool postiNoti = false;
-    std::array<qint16, NumLocazioni> luogoPosto{};
-    std::array<int, NumLocazioni> postoTappa{};
+    std::vector<int> postoLuogo;
     int postoCarrello = 0, postoUscita = 0;
+    // The legs between the points: D[a][b] for the places puntoD of the stops tappeD, the
+    // trolley and the exit (dValida: once filled). Unused entries stay 0.
     misura::Distanze D{};
-    bool tuttiInUnaCella = false; // then every route has length 0 and none is taken
-    bool bloccata = false;        // a stop or the exit cannot be reached: nothing is measured
+    std::array<qint16, NumLocazioni> tappeD{};
+    std::array<int, NumLocazioni + 2> puntoD{};
+    bool dValida = false;
+    int legheNonNulle = 0, legheChiuse = 0; // entries of D above 0, and Irraggiungibile
+    bool tuttiInUnaCella = false;           // then every route has length 0 and none is taken
+    bool bloccata = false; // a stop or the exit cannot be reached: nothing is measured
     std::array<int, NumLocazioni> path{};
     std::array<int, NumLocazioni + 1> pre{}; // pre[d]: trolley through path[0..d-1]
 
@@ -455,66 +486,75 @@ void Ricerca::rileggi()
     passo = cb.passoPasso && cb.passoPasso();
     if (!haTappe)
         return;
-    // Nothing can have moved since the last message or dispatch: the rows stand.
-    if (celleLette && codeValide)
+    // Nothing can have moved since the last message or dispatch: D and the rows stand but for
+    // the stops of a new combination.
+    if (celleLette && codeValide && W == tappeD)
         return;
+    const bool tutte = !celleLette || !dValida; // else the legs of the stops that changed
     if (!celleLette || !postiNoti) {
         if (!celleLette)
             gambe->leggi(m.pianta);
         celleLette = true;
-        luogoPosto.fill(0);
+        postoLuogo.assign(std::size_t(m.numLocazioni()) + 1, -1);
         postoCarrello = gambe->posto(QPoint(m.ColCarrello, m.RigaCarrello));
         postoUscita = gambe->posto(QPoint(m.ColUscita, m.RigaUscita));
         postiNoti = true;
     }
     // The legs' places of the search's points: the stops, then the trolley and the exit.
-    const auto uscita = std::size_t(n + 1);
-    std::array<int, NumLocazioni + 2> punto{};
+    const auto carrello = std::size_t(n), uscita = std::size_t(n + 1);
+    unsigned rifare = tutte ? (1u << (n + 2)) - 1 : 0; // the points whose legs are read again
     for (std::size_t i = 0; i < std::size_t(n); ++i) {
-        if (luogoPosto[i] != W[i]) {
-            luogoPosto[i] = W[i];
-            postoTappa[i] = gambe->posto(cella(W[i]));
-        }
-        punto[i] = postoTappa[i];
-    }
-    punto[std::size_t(n)] = postoCarrello;
-    punto[uscita] = postoUscita;
-    // New stops fill D at once; after a message or a dispatch, the rows stay while the
-    // distances they hold do.
-    const bool confronta = codeValide;
-    misura::Distanze nuove;
-    misura::Distanze& dest = confronta ? nuove : D;
-    int somma = 0;
-    bool chiusa = false;
-    for (std::size_t a = 0; a <= uscita; ++a) {
-        const int* noti = gambe->riga(punto[a]);
-        for (std::size_t b = 0; b <= uscita; ++b) {
-            int d = noti[punto[b]];
-            if (d < TabellaDistanze::Irraggiungibile) // not measured yet
-                d = (*gambe)(punto[a], punto[b]);
-            dest[a][b] = d;
-            somma |= d;
-            chiusa |= d == TabellaDistanze::Irraggiungibile;
-        }
-    }
-    // The rows hold the stops and the exit, not the trolley: they stay while those distances do.
-    bool stesseCode = confronta;
-    for (std::size_t a = 0; a <= uscita && stesseCode; ++a) {
-        if (a == std::size_t(n))
+        if (!tutte && W[i] == tappeD[i])
             continue;
-        for (std::size_t b = 0; b <= uscita && stesseCode; ++b)
-            stesseCode = b == std::size_t(n) || nuove[a][b] == D[a][b];
+        rifare |= 1u << i;
+        const auto luogo = std::size_t(W[i]);
+        if (luogo >= postoLuogo.size()) { // a record gone meanwhile: cella() says where
+            puntoD[i] = gambe->posto(cella(W[i]));
+            continue;
+        }
+        int& p = postoLuogo[luogo];
+        if (p < 0)
+            p = gambe->posto(cella(W[i]));
+        puntoD[i] = p;
     }
-    if (confronta)
-        D = nuove;
-    tuttiInUnaCella = somma == 0;
-    bloccata = chiusa;
+    puntoD[carrello] = postoCarrello;
+    puntoD[uscita] = postoUscita;
+    tappeD = W;
+    dValida = true;
+    // A leg measures the same both ways. The rows hold the stops and the exit, not the
+    // trolley: they stay while those distances do (cambiate: the stops whose legs changed).
+    unsigned cambiate = 0;
+    for (std::size_t a = 0; a <= uscita; ++a) {
+        if (!(rifare & (1u << a)))
+            continue;
+        const int* noti = gambe->riga(puntoD[a]);
+        for (std::size_t b = 0; b <= uscita; ++b) {
+            if (b < a && (rifare & (1u << b)))
+                continue; // read from b's side already
+            int d = noti[puntoD[b]];
+            if (d < TabellaDistanze::Irraggiungibile) // not measured yet
+                d = (*gambe)(puntoD[a], puntoD[b]);
+            const int prima = D[a][b];
+            if (prima == d)
+                continue;
+            D[a][b] = D[b][a] = d; // a != b: a point's leg to itself is no step
+            legheNonNulle += 2 * (int(d != 0) - int(prima != 0));
+            legheChiuse += 2 * (int(d == TabellaDistanze::Irraggiungibile) -
+                                int(prima == TabellaDistanze::Irraggiungibile));
+            if (a != carrello && b != carrello)
+                cambiate |= (1u << a) | (1u << b);
+        }
+    }
+    tuttiInUnaCella = legheNonNulle == 0;
+    bloccata = legheChiuse > 0;
     if (bloccata) {
         codeValide = false;
         return;
     }
-    if (!stesseCode) {
-        code->costruisci(D, n);
+    // A leg to the exit belongs to the rows of its stop alone.
+    cambiate &= (1u << n) - 1;
+    if (!codeValide || cambiate != 0) {
+        code->costruisci(D, n, codeValide ? cambiate : ~0u);
         codeValide = true;
     }
     for (int d = 0; d < prof; ++d)
@@ -794,8 +834,8 @@ RisultatoRicerca Ricerca::esegui()
         for (int j = 0; j < n; ++j)
             W[std::size_t(j)] = m.LuogoScelto[j + 1];
         haTappe = true;
-        codeValide = false; // new stops: build the rows again
-        rileggi();
+        rileggi(); // the legs and the rows of the stops that changed
+
         if (bloccata)
             continue; // walled off, as reported before the search began: nothing is measured
         if (!visita(0, (1u << n) - 1))
