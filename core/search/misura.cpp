@@ -49,15 +49,17 @@ const std::uint8_t* membri(unsigned liberi)
     return insiemi.membri[liberi].data();
 }
 
-// Calls f on every set of k stops among the first n, in increasing order.
-template <class F> void perOgni(int k, int n, F f)
+// Calls f on every set of k stops among the first n, in increasing order; with tra, on those
+// that have a stop in it alone.
+template <class F> void perOgni(int k, int n, F f, unsigned tra = ~0u)
 {
     const unsigned tutti = 1u << n;
     for (int i = insiemi.inizio[std::size_t(k)]; i < insiemi.inizio[std::size_t(k + 1)]; ++i) {
         const unsigned mask = insiemi.perTaglia[std::size_t(i)];
         if (mask >= tutti)
             break;
-        f(mask);
+        if (mask & tra)
+            f(mask);
     }
 }
 
@@ -248,57 +250,61 @@ void Code::costruisci(const Distanze& D, int n, unsigned cambiate)
     const std::size_t uscita = std::size_t(n + 1);
     auto X = [&](int a) { return D[std::size_t(a)][uscita]; };
     auto d = [&](int a, int b) { return D[std::size_t(a)][std::size_t(b)]; };
-    // Every set of k stops with a stop in cambiate, in increasing order.
-    const auto perOgniCambiato = [&](int k, auto f) {
-        perOgni(k, n, [&](unsigned mask) {
-            if (mask & cambiate)
-                f(mask);
-        });
-    };
     // Up to three stops the orders are in lexicographic order, written out.
-    perOgniCambiato(1,
-                    [&](unsigned mask) { m_pool[std::size_t(m_offs[mask])] = X(membri(mask)[0]); });
+    perOgni(
+        1, n, [&](unsigned mask) { m_pool[std::size_t(m_offs[mask])] = X(membri(mask)[0]); },
+        cambiate);
     if (n >= 2)
-        perOgniCambiato(2, [&](unsigned mask) {
-            const int a = membri(mask)[0], b = membri(mask)[1];
-            int* r = m_pool.data() + m_offs[mask];
-            r[0] = d(a, b) + X(b);
-            r[1] = d(b, a) + X(a);
-        });
+        perOgni(
+            2, n,
+            [&](unsigned mask) {
+                const int a = membri(mask)[0], b = membri(mask)[1];
+                int* r = m_pool.data() + m_offs[mask];
+                r[0] = d(a, b) + X(b);
+                r[1] = d(b, a) + X(a);
+            },
+            cambiate);
     if (n >= 3)
-        perOgniCambiato(3, [&](unsigned mask) {
-            const int a = membri(mask)[0], b = membri(mask)[1], c = membri(mask)[2];
-            // Read before anything is written: the rows might share memory with D as far as
-            // the compiler knows, and would have it read D again after every entry.
-            const int ab = d(a, b), ac = d(a, c), ba = d(b, a), bc = d(b, c), ca = d(c, a),
-                      cb = d(c, b), xa = X(a), xb = X(b), xc = X(c);
-            int* r = m_pool.data() + m_offs[mask];
-            r[0] = ab + bc + xc;
-            r[1] = ac + cb + xb;
-            r[2] = ba + ac + xc;
-            r[3] = bc + ca + xa;
-            r[4] = ca + ab + xb;
-            r[5] = cb + ba + xa;
-        });
+        perOgni(
+            3, n,
+            [&](unsigned mask) {
+                const int a = membri(mask)[0], b = membri(mask)[1], c = membri(mask)[2];
+                // Read before anything is written: the rows might share memory with D as far as
+                // the compiler knows, and would have it read D again after every entry.
+                const int ab = d(a, b), ac = d(a, c), ba = d(b, a), bc = d(b, c), ca = d(c, a),
+                          cb = d(c, b), xa = X(a), xb = X(b), xc = X(c);
+                int* r = m_pool.data() + m_offs[mask];
+                r[0] = ab + bc + xc;
+                r[1] = ac + cb + xb;
+                r[2] = ba + ac + xc;
+                r[3] = bc + ca + xa;
+                r[4] = ca + ab + xb;
+                r[5] = cb + ba + xa;
+            },
+            cambiate);
     // Four stops: entry j 4 + h begins with the h-th stop and goes on as the j-th order of the
     // other three, so that a five-stop row adds its second legs with one four-lane pattern.
     if (n >= 4)
-        perOgniCambiato(4, [&](unsigned mask) {
-            const std::uint8_t* s = membri(mask);
-            int* dst = m_pool.data() + m_offs[mask];
-            for (int h = 0; h < 4; ++h) {
-                const unsigned tre = mask & ~(1u << s[h]);
-                const int* src = riga(tre);
-                const std::uint8_t* t = membri(tre);
-                const auto& Dh = D[s[h]];
-                for (int j = 0; j < 6; ++j)
-                    dst[j * 4 + h] = Dh[t[j / 2]] + src[j];
-            }
-        });
+        perOgni(
+            4, n,
+            [&](unsigned mask) {
+                const std::uint8_t* s = membri(mask);
+                int* dst = m_pool.data() + m_offs[mask];
+                for (int h = 0; h < 4; ++h) {
+                    const unsigned tre = mask & ~(1u << s[h]);
+                    const int* src = riga(tre);
+                    const std::uint8_t* t = membri(tre);
+                    const auto& Dh = D[s[h]];
+                    for (int j = 0; j < 6; ++j)
+                        dst[j * 4 + h] = Dh[t[j / 2]] + src[j];
+                }
+            },
+            cambiate);
     if (n >= 5)
-        perOgniCambiato(5, [&](unsigned mask) {
-            g_nuclei.cinque(*this, D, mask, m_pool.data() + m_offs[mask]);
-        });
+        perOgni(
+            5, n,
+            [&](unsigned mask) { g_nuclei.cinque(*this, D, mask, m_pool.data() + m_offs[mask]); },
+            cambiate);
 }
 
 Minimo misura(const Code& code, const Distanze& D, int p, int base, unsigned liberi, int soglia)

@@ -541,8 +541,10 @@ void Ricerca::rileggi()
             legheNonNulle += 2 * (int(d != 0) - int(prima != 0));
             legheChiuse += 2 * (int(d == TabellaDistanze::Irraggiungibile) -
                                 int(prima == TabellaDistanze::Irraggiungibile));
+            // A leg belongs to the rows that hold both its ends: when only a's cell moved,
+            // those of a.
             if (a != carrello && b != carrello)
-                cambiate |= (1u << a) | (1u << b);
+                cambiate |= (1u << a) | (tutte ? 1u << b : 0u);
         }
     }
     tuttiInUnaCella = legheNonNulle == 0;
@@ -818,7 +820,10 @@ RisultatoRicerca Ricerca::esegui()
                 return lasciata();
         }
         const QStringList lista = cb.prelievi ? cb.prelievi() : QStringList();
-        if (QString motivo = verificaRicerca(m, lista); !motivo.isEmpty()) {
+        // The list of the last combination, with no message or dispatch since: checked then.
+        const bool verificata = luoghiValidi && lista == listaLuoghi;
+        if (QString motivo = verificata ? QString() : verificaRicerca(m, lista);
+            !motivo.isEmpty()) {
             rendiNoto();
             // A list that grew past this search's limits is one for the exact search.
             if (serveRicercaEsatta(m, lista))
