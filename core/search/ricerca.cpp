@@ -408,7 +408,7 @@ private:
     std::array<qint16, NumLocazioni> tappeD{};
     std::array<int, NumLocazioni + 2> puntoD{};
     bool dValida = false;
-    int legheNonNulle = 0, legheChiuse = 0; // entries of D above 0, and Irraggiungibile
+    int legheNonNulle = 0, legheChiuse = 0; // legs of D above 0, and Irraggiungibile
     bool tuttiInUnaCella = false;           // then every route has length 0 and none is taken
     bool bloccata = false; // a stop or the exit cannot be reached: nothing is measured
     std::array<int, NumLocazioni> path{};
@@ -523,11 +523,14 @@ void Ricerca::rileggi()
     dValida = true;
     // A leg measures the same both ways. The rows hold the stops and the exit, not the
     // trolley: they stay while those distances do (cambiate: the stops whose legs changed).
+    // A leg belongs to the rows that hold both its ends (when only a's cell moved, those of a),
+    // and none to the trolley's.
     unsigned cambiate = 0;
-    for (std::size_t a = 0; a <= uscita; ++a) {
-        if (!(rifare & (1u << a)))
-            continue;
+    const unsigned senzaCarrello = ~(1u << carrello), altroCapo = tutte ? senzaCarrello : 0u;
+    for (unsigned r = rifare; r; r &= r - 1) {
+        const auto a = std::size_t(std::countr_zero(r));
         const int* noti = gambe->riga(puntoD[a]);
+        const unsigned capo = (1u << a) & senzaCarrello;
         for (std::size_t b = 0; b <= uscita; ++b) {
             if (b < a && (rifare & (1u << b)))
                 continue; // read from b's side already
@@ -538,13 +541,11 @@ void Ricerca::rileggi()
             if (prima == d)
                 continue;
             D[a][b] = D[b][a] = d; // a != b: a point's leg to itself is no step
-            legheNonNulle += 2 * (int(d != 0) - int(prima != 0));
-            legheChiuse += 2 * (int(d == TabellaDistanze::Irraggiungibile) -
-                                int(prima == TabellaDistanze::Irraggiungibile));
-            // A leg belongs to the rows that hold both its ends: when only a's cell moved,
-            // those of a.
-            if (a != carrello && b != carrello)
-                cambiate |= (1u << a) | (tutte ? 1u << b : 0u);
+            legheNonNulle += int(d != 0) - int(prima != 0);
+            legheChiuse += int(d == TabellaDistanze::Irraggiungibile) -
+                           int(prima == TabellaDistanze::Irraggiungibile);
+            if (capo != 0 && b != carrello)
+                cambiate |= capo | ((1u << b) & altroCapo);
         }
     }
     tuttiInUnaCella = legheNonNulle == 0;
