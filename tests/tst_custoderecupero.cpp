@@ -32,6 +32,7 @@ private slots:
     void aWarehouseWithoutAFile();
     void startUpQuestion_data();
     void startUpQuestion();
+    void aFileChangedMeanwhileIsReplacedOnlyWhenConfirmed();
     void aLargeWarehouseRecoveredWhole();
     void anUnreadableCopyIsSetAside();
     void aCopyThatCannotBeWrittenIsReportedOnce();
@@ -48,7 +49,7 @@ private:
     }
     // A copy left by a program that is gone: trolley (8, 8), exit (9, 9), "Filo 1" on (2, 2)
     // picked, of the warehouse file originale.
-    void leaveCopy(const QString& originale) const;
+    void leaveCopy(const QString& originale, const QString& impronta = QString()) const;
     QString load(Programma& p) const;
 
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -130,7 +131,7 @@ void TestCustodeRecupero::cleanup()
     QFile::remove(m_cartella);
 }
 
-void TestCustodeRecupero::leaveCopy(const QString& originale) const
+void TestCustodeRecupero::leaveCopy(const QString& originale, const QString& impronta) const
 {
     Modello m;
     m.creaLocazioni();
@@ -144,7 +145,7 @@ void TestCustodeRecupero::leaveCopy(const QString& originale) const
     m.PartiteLista[1] = 1;
     m.NumCombinazioni = 1;
     FileRecupero gone(m_cartella);
-    QVERIFY(gone.scrivi(m, {QStringLiteral("Filo 1")}, originale));
+    QVERIFY(gone.scrivi(m, {QStringLiteral("Filo 1")}, originale, impronta));
 }
 
 QString TestCustodeRecupero::load(Programma& p) const
@@ -282,6 +283,48 @@ void TestCustodeRecupero::startUpQuestion()
         QVERIFY(!p.main->modificato());
         QVERIFY(copies().isEmpty());
     }
+}
+
+// The copy's changes started from the file as it was; another program saved it since. Ending the
+// program with "Salva" asks before the file is replaced, and declining keeps both: the file as
+// the other program left it, the window open with the changes.
+void TestCustodeRecupero::aFileChangedMeanwhileIsReplacedOnlyWhenConfirmed()
+{
+    const QString file = m_dir->filePath(QStringLiteral("prova.mag"));
+    put(file, "[Magazzino]\r\nColCarrello=3\r\nRigaCarrello=3\r\n");
+    leaveCopy(file, improntaFile(file));
+    const QByteArray theirs = "[Magazzino]\r\nColCarrello=5\r\nRigaCarrello=5\r\n";
+    put(file, theirs);
+
+    Programma p;
+    p.dialogs.recoveryAnswers.enqueue(RecoveryChoice::Recover);
+    p.main->offriRecupero();
+    QCOMPARE(p.dialogs.recoveryPrompts.size(), 1);
+    QVERIFY2(p.dialogs.recoveryPrompts.constFirst().contains(
+                 QStringLiteral("Il file è stato cambiato dopo l'inizio di queste modifiche")),
+             qPrintable(p.dialogs.recoveryPrompts.constFirst()));
+    QCOMPARE(p.m().ColCarrello, 8);
+
+    p.dialogs.saveAnswers.enqueue(SaveChoice::Save);
+    p.main->close(); // "Annulla" to the replacement: the script's default
+    QCOMPARE(p.dialogs.replacePrompts.size(), 1);
+    QVERIFY(p.dialogs.replacePrompts.constFirst().startsWith(
+        QStringLiteral("Il file \"prova.mag\" è stato cambiato dopo l'inizio delle modifiche "
+                       "recuperate, forse da un altro programma. Sostituirlo?\n")));
+    QVERIFY(p.main->isVisible());
+    QVERIFY(p.main->modificato());
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), theirs);
+    f.close();
+    QVERIFY(!copy().isEmpty()); // the changes are still kept for a crash
+
+    p.dialogs.saveAnswers.enqueue(SaveChoice::Save);
+    p.dialogs.replaceAnswers.enqueue(true);
+    p.main->close();
+    QCOMPARE(p.dialogs.replacePrompts.size(), 2);
+    QCOMPARE(trolleyIn(file), QStringLiteral("8,8"));
+    QVERIFY(!p.main->isVisible());
 }
 
 void TestCustodeRecupero::aLargeWarehouseRecoveredWhole()

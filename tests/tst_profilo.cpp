@@ -2,6 +2,7 @@
 #include "core/file/profilo.h"
 #include "support/filefaults.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -50,6 +51,8 @@ private slots:
     void commitWritesOnTheFreshestBytes();
     void twoProcessesLoseNoUpdate();
     void lockOfAKilledSaveTakenOver();
+    void abandonedLockTakenOverAtOnce_data();
+    void abandonedLockTakenOverAtOnce();
     void fullFileSystemKeepsTheOldFile();
 
 private:
@@ -646,6 +649,54 @@ void TestProfilo::lockOfAKilledSaveTakenOver()
              qPrintable(error));
     QCOMPARE(bytes(), QByteArray("[Magazzino]\r\nPta1=2\r\n"));
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"w.ini"});
+}
+
+void TestProfilo::abandonedLockTakenOverAtOnce_data()
+{
+    QTest::addColumn<QByteArray>("lock"); // the lock file's content
+    QTest::addColumn<bool>("held");       // and a holder of its lock, running
+    QTest::addColumn<QString>("error");   // empty: saved
+    const QByteArray ours = lockOwnerContent();
+    const QString busy = QStringLiteral("un altro programma sta salvando lo stesso file (%1, "
+                                        "processo %2); riprovare tra poco");
+    QTest::newRow("empty: its program was killed before it wrote its name")
+        << QByteArray() << false << QString();
+    QTest::newRow("unreadable") << QByteArray("\x01\x02 garbage\n") << false << QString();
+    QTest::newRow("a process that ended")
+        << "2147480000\nquarvento\n" + lockHostName().toUtf8() + "\n"
+        << false << QString();
+    QTest::newRow("a running process that no longer holds it: its lock is the system's")
+        << ours << false << QString();
+    QTest::newRow("held, named")
+        << ours << true
+        << busy.arg(QCoreApplication::applicationName()).arg(QCoreApplication::applicationPid());
+    QTest::newRow("held, still empty")
+        << QByteArray() << true << busy.arg(QStringLiteral("?")).arg(0);
+}
+
+// A lock file that nobody holds does not keep a save waiting: no wait at all is given here.
+void TestProfilo::abandonedLockTakenOverAtOnce()
+{
+    QFETCH(QByteArray, lock);
+    QFETCH(bool, held);
+    QFETCH(QString, error);
+    put("[Magazzino]\r\nPta1=1\r\n");
+    put(lock, QStringLiteral("w.ini.lock"));
+    FileLock holder;
+    if (held)
+        QCOMPARE(holder.take(FileReplacement::lockName(path())), FileLock::Result::Taken);
+
+    ProfileFile file(path());
+    QVERIFY(file.setValue(u"Magazzino", u"Pta1", QStringLiteral("2")));
+    QCOMPARE(file.commit(0), error.isEmpty());
+    QCOMPARE(file.errorString(), error);
+    QCOMPARE(bytes(), QByteArray(error.isEmpty() ? "[Magazzino]\r\nPta1=2\r\n"
+                                                 : "[Magazzino]\r\nPta1=1\r\n"));
+    holder.release();
+    // A save that ends takes its lock file away.
+    const QStringList left =
+        error.isEmpty() ? QStringList{"w.ini"} : QStringList{"w.ini", "w.ini.lock"};
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), left);
 }
 
 // On a real file system with no room for the new file: the old one stays whole, a new one is

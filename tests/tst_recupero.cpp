@@ -1,3 +1,4 @@
+#include "core/file/filesystem.h"
 #include "core/file/profilo.h"
 #include "core/file/recupero.h"
 #include "core/text/apperror.h"
@@ -29,6 +30,12 @@ private slots:
     void newestFirst();
     void unreadableCopies_data();
     void unreadableCopies();
+    void aCopyCutShortIsNotOffered_data();
+    void aCopyCutShortIsNotOffered();
+    void theFileChangedSinceTheCopy_data();
+    void theFileChangedSinceTheCopy();
+    void locksOfKilledWritesGo_data();
+    void locksOfKilledWritesGo();
     void aFailedWriteKeepsTheCopyBefore();
     void aFolderThatCannotBeMadeIsReported();
 
@@ -185,10 +192,16 @@ void TestRecupero::unreadableCopies_data()
                                                            "ELF\x02\x01\x01\0\0\0",
                                                            10)
                                              << "non è un file di recupero di Quarvento";
+    // The program's own file: its message is Italian, not the conversion's own words.
     QTest::newRow("a lot count that is not a number")
-        << QByteArray("[Recupero]\r\nFile=\r\n[Magazzino]\r\nListaPrelievo0=Filo 1\r\n"
-                      "PartiteListaPrelievo0=due\r\n")
-        << "'due' is not a valid integer value";
+        << QByteArray("[Magazzino]\r\nListaPrelievo0=Filo 1\r\nPartiteListaPrelievo0=x\r\n"
+                      "[Recupero]\r\nFile=\r\nFine=1\r\n")
+        << "il numero di partite \"x\" di \"Filo 1\" nella lista di prelievo non è un numero "
+           "intero";
+    QTest::newRow("the end marker inside the file, not at its end")
+        << QByteArray("[Recupero]\r\nFile=/x/prova.mag\r\nFine=1\r\n[Magazzino]\r\n"
+                      "ColCarrello=3\r\n")
+        << "la copia è incompleta (la sua scrittura si è interrotta)";
 }
 
 void TestRecupero::unreadableCopies()
@@ -217,6 +230,150 @@ void TestRecupero::unreadableCopies()
     std::vector<RecuperoLasciato> again = RecuperoLasciato::cerca(m_cartella);
     QCOMPARE(again.size(), 1u);
     QCOMPARE(again.front().mettiDaParte(), file + QStringLiteral(".illeggibile-2"));
+}
+
+void TestRecupero::aCopyCutShortIsNotOffered_data()
+{
+    QTest::addColumn<QByteArray>("cutAfter"); // the copy up to the end of this text; empty: whole
+    QTest::addColumn<QString>("error");
+    const QString cut = QStringLiteral("la copia è incompleta (la sua scrittura si è interrotta)");
+    QTest::newRow("whole") << QByteArray() << QString();
+    QTest::newRow("inside the file's name: \"prova\" for \"prova.mag\"")
+        << QByteArray("File=/x/prova") << cut;
+    QTest::newRow("at the end of a line") << QByteArray("File=/x/prova.mag\r\n") << cut;
+    QTest::newRow("the last line end missing") << QByteArray("Fine=1\r") << cut;
+    QTest::newRow("the last line's value missing") << QByteArray("Fine=") << cut;
+    QTest::newRow("before the section that says what it is")
+        << QByteArray("Articolo2=Fi") << QStringLiteral("non è un file di recupero di Quarvento");
+}
+
+// A copy is cut short by a disk that filled up or a system that stopped while it was written
+// (outside this program's save, which never leaves half a file): it is not offered, since it
+// would bring back a warehouse, or a file name, cut as well.
+void TestRecupero::aCopyCutShortIsNotOffered()
+{
+    QFETCH(QByteArray, cutAfter);
+    QFETCH(QString, error);
+    QByteArray whole;
+    {
+        FileRecupero gone(m_cartella);
+        QVERIFY(
+            gone.scrivi(warehouse(), {QStringLiteral("Filo 1")}, QStringLiteral("/x/prova.mag")));
+        QFile f(gone.file());
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        whole = f.readAll();
+        QVERIFY2(whole.endsWith("\r\nFine=1\r\n"), whole.constData()); // always the last line
+        if (!cutAfter.isEmpty()) {
+            const qsizetype at = whole.indexOf(cutAfter);
+            QVERIFY(at >= 0);
+            QVERIFY(f.resize(at + cutAfter.size()));
+        }
+    }
+    std::vector<RecuperoLasciato> left = RecuperoLasciato::cerca(m_cartella);
+    QCOMPARE(left.size(), 1u);
+    if (cutAfter.isEmpty()) {
+        QVERIFY2(left.front().leggibile(), qPrintable(left.front().errore()));
+        QCOMPARE(left.front().originale(), QStringLiteral("/x/prova.mag"));
+        return;
+    }
+    QVERIFY(!left.front().leggibile());
+    QCOMPARE(left.front().errore(), error);
+}
+
+void TestRecupero::theFileChangedSinceTheCopy_data()
+{
+    QTest::addColumn<QByteArray>("before"); // the file the changes start from; "-": none
+    QTest::addColumn<QByteArray>("after");  // the file at the next start; "-": none
+    QTest::addColumn<bool>("fingerprint");  // the copy knows the file's state
+    QTest::addColumn<bool>("changed");
+    const QByteArray a = "[Magazzino]\r\nColCarrello=3\r\n";
+    const QByteArray b = "[Magazzino]\r\nColCarrello=5\r\n";
+    QTest::newRow("as it was") << a << a << true << false;
+    QTest::newRow("saved by another program") << a << b << true << true;
+    QTest::newRow("saved again with the same bytes") << a << a + "" << true << false;
+    QTest::newRow("one byte more") << a << a + "\r\n" << true << true;
+    QTest::newRow("removed") << a << QByteArray("-") << true << true;
+    QTest::newRow("no file then, one now") << QByteArray("-") << a << true << true;
+    QTest::newRow("a copy that does not know the state") << a << b << false << false;
+}
+
+void TestRecupero::theFileChangedSinceTheCopy()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, after);
+    QFETCH(bool, fingerprint);
+    QFETCH(bool, changed);
+    const QString file = m_dir->filePath(QStringLiteral("prova.mag"));
+    const auto write = [&file](const QByteArray& content) {
+        QFile::remove(file);
+        if (content != "-")
+            put(file, content);
+    };
+    write(before);
+    QString state;
+    {
+        FileRecupero gone(m_cartella);
+        if (fingerprint)
+            state = improntaFile(file);
+        QVERIFY(gone.scrivi(warehouse(), {}, file, state));
+    }
+    // The state is written into the copy, and another save of the copy keeps it.
+    write(after);
+    std::vector<RecuperoLasciato> left = RecuperoLasciato::cerca(m_cartella);
+    QCOMPARE(left.size(), 1u);
+    QVERIFY2(left.front().leggibile(), qPrintable(left.front().errore()));
+    QCOMPARE(left.front().impronta(), state);
+    QCOMPARE(left.front().originaleCambiato(), changed);
+}
+
+void TestRecupero::locksOfKilledWritesGo_data()
+{
+    QTest::addColumn<QString>("how"); // what ends the copy: nothing (start-up), scarta, da parte
+    QTest::newRow("start-up") << "";
+    QTest::newRow("Scarta (and Recupera, which removes the copy it took)") << "scarta";
+    QTest::newRow("set aside") << "da parte";
+}
+
+// A program killed while it wrote its copy leaves the lock of that save beside the copy: the
+// next look at the folder clears away every one nobody holds, and the copy's own when the copy
+// goes. A running program's save keeps its own.
+void TestRecupero::locksOfKilledWritesGo()
+{
+    QFETCH(QString, how);
+    QString copy;
+    {
+        FileRecupero gone(m_cartella);
+        QVERIFY(gone.scrivi(warehouse(), {}, QString()));
+        copy = gone.file();
+    }
+    const QString ofCopy = FileReplacement::lockName(copy);
+    const QString ofGone = m_cartella + QStringLiteral("/magazzino-1-0000abcd.mag.lock");
+    const QString dead = m_cartella + QStringLiteral("/magazzino-2-0000abcd.mag.lock");
+    const QString running = m_cartella + QStringLiteral("/magazzino-3-0000abcd.mag.lock");
+    put(ofGone, {});
+    put(dead, "2147480000\nquarvento\n" + lockHostName().toUtf8() + "\n");
+    FileLock writing; // another program's save, under way
+    QCOMPARE(writing.take(running), FileLock::Result::Taken);
+    QVERIFY(writing.setContent(lockOwnerContent()));
+
+    std::vector<RecuperoLasciato> left = RecuperoLasciato::cerca(m_cartella);
+    QCOMPARE(left.size(), 1u);
+    put(ofCopy, {}); // a write of the copy killed after the look: the copy takes it along
+    const QStringList stays{QFileInfo(copy).fileName(), QFileInfo(copy).baseName() + ".attivo",
+                            QFileInfo(running).fileName()};
+    QStringList expected = stays;
+    if (how.isEmpty()) {
+        expected << QFileInfo(ofCopy).fileName();
+    } else if (how == u"scarta") {
+        QVERIFY(left.front().scarta());
+        expected = {QFileInfo(running).fileName()};
+    } else if (how == u"da parte") {
+        QVERIFY(!left.front().mettiDaParte().isEmpty());
+        expected = {QFileInfo(copy).fileName() + ".illeggibile", QFileInfo(running).fileName()};
+    }
+    expected.sort();
+    left.clear();
+    QCOMPARE(files(), expected);
 }
 
 void TestRecupero::aFailedWriteKeepsTheCopyBefore()

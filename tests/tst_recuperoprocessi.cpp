@@ -24,12 +24,18 @@ private slots:
     void signalBringsTheCopyUpToDate_data();
     void signalBringsTheCopyUpToDate();
     void twoProgramsAtOnce();
+    void aFileSavedMeanwhileIsNotOverwritten_data();
+    void aFileSavedMeanwhileIsNotOverwritten();
+    void emptyLocksHoldNothingUp_data();
+    void emptyLocksHoldNothingUp();
 
 private:
     // The probe, started with arguments ("@" stands for the test's folder); commands: it stays
     // and takes commands; recupero: its answer to the recovery question.
+    // sostituzione: its answer to the question before a file changed meanwhile is replaced.
     std::unique_ptr<QProcess> start(QStringList arguments, bool commands,
-                                    const QString& recupero = QString()) const;
+                                    const QString& recupero = QString(),
+                                    const QString& sostituzione = QString()) const;
     QStringList copies() const; // the recovery files, by name
     QString copy(const QString& name) const { return m_cartella + u'/' + name; }
 
@@ -54,12 +60,22 @@ bool waitFor(QProcess& process, QString& out, const QString& line)
     return true;
 }
 
-// Sends a command to a probe that takes them, and waits until it is done.
-bool command(QProcess& process, const QString& line)
+// Sends a command to a probe that takes them, and waits until it is done; what it printed
+// meanwhile is added to *out when given.
+bool command(QProcess& process, const QString& line, QString* out = nullptr)
 {
     process.write((line + u'\n').toUtf8());
-    QString out;
-    return waitFor(process, out, QStringLiteral("fatto"));
+    QString printed;
+    const bool done = waitFor(process, printed, QStringLiteral("fatto"));
+    if (out)
+        *out += printed;
+    return done;
+}
+
+QByteArray contentOf(const QString& file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 QString trolleyIn(const QString& file)
@@ -83,7 +99,8 @@ void TestRecuperoProcessi::init()
 }
 
 std::unique_ptr<QProcess> TestRecuperoProcessi::start(QStringList arguments, bool commands,
-                                                      const QString& recupero) const
+                                                      const QString& recupero,
+                                                      const QString& sostituzione) const
 {
     for (QString& a : arguments)
         a.replace(u'@', m_dir->path());
@@ -95,6 +112,8 @@ std::unique_ptr<QProcess> TestRecuperoProcessi::start(QStringList arguments, boo
         env.insert(QStringLiteral("QUARVENTO_SONDA_COMANDI"), QStringLiteral("1"));
     if (!recupero.isEmpty())
         env.insert(QStringLiteral("QUARVENTO_SONDA_RECUPERO"), recupero);
+    if (!sostituzione.isEmpty())
+        env.insert(QStringLiteral("QUARVENTO_SONDA_SOSTITUZIONE"), sostituzione);
     auto process = std::make_unique<QProcess>();
     process->setProcessEnvironment(env);
     process->start(QString::fromUtf8(QUARVENTO_SONDA), arguments);
@@ -244,6 +263,98 @@ void TestRecuperoProcessi::twoProgramsAtOnce()
     QVERIFY(b->waitForFinished(10000));
     QCOMPARE(b->exitCode(), 0);
     QCOMPARE(copies(), QStringList{ofA});
+}
+
+void TestRecuperoProcessi::aFileSavedMeanwhileIsNotOverwritten_data()
+{
+    QTest::addColumn<bool>("savedMeanwhile"); // by another program, after the copy was made
+    QTest::addColumn<QString>("answer");      // to the question before the file is replaced
+    QTest::newRow("saved by another program: Annulla keeps its work") << true << "";
+    QTest::newRow("saved by another program: Sostituisci") << true << "sostituisci";
+    QTest::newRow("nobody saved it: no question") << false << "";
+}
+
+// Unsaved changes, the program killed, another program saves the same file; the next start
+// recovers the changes and saves them into that file.
+void TestRecuperoProcessi::aFileSavedMeanwhileIsNotOverwritten()
+{
+    QFETCH(bool, savedMeanwhile);
+    QFETCH(QString, answer);
+    const QString file = m_dir->filePath(QStringLiteral("prova.mag"));
+    {
+        const auto killed = start({QStringLiteral("@/prova.mag")}, true);
+        QString out;
+        QVERIFY2(waitFor(*killed, out, QStringLiteral("titolo: ")), qPrintable(out));
+        QVERIFY(command(*killed, QStringLiteral("carrello 8 8")));
+        QTRY_COMPARE_WITH_TIMEOUT(copies().size(), 1, 2500);
+        QTRY_COMPARE_WITH_TIMEOUT(trolleyIn(copy(copies().constFirst())), QStringLiteral("8,8"),
+                                  2500);
+        ::kill(pid_t(killed->processId()), SIGKILL);
+        QVERIFY(killed->waitForFinished(10000));
+    }
+    if (savedMeanwhile)
+        QVERIFY(WritePrivateProfileString(
+            QStringLiteral("Magazzino"), QStringLiteral("ColCarrello"), QStringLiteral("5"), file));
+    const QByteArray theirs = contentOf(file);
+
+    const auto next = start({}, true, QStringLiteral("recupera"), answer);
+    QString out;
+    QVERIFY2(waitFor(*next, out, QStringLiteral("titolo: ")), qPrintable(out));
+    const QString changed = QStringLiteral("Il file è stato cambiato dopo l'inizio di queste "
+                                           "modifiche, forse da un altro programma");
+    QVERIFY2(out.contains(QStringLiteral("dettaglio: ")) && out.contains(changed) == savedMeanwhile,
+             qPrintable(out));
+
+    out.clear();
+    QVERIFY(command(*next, QStringLiteral("salva ") + file, &out));
+    const QString asked = QStringLiteral("sostituzione: Il file \"prova.mag\" è stato cambiato "
+                                         "dopo l'inizio delle modifiche recuperate, forse da un "
+                                         "altro programma. Sostituirlo?");
+    QCOMPARE(out.count(asked), savedMeanwhile ? 1 : 0);
+    const bool kept = savedMeanwhile && answer.isEmpty();
+    if (kept)
+        QCOMPARE(contentOf(file), theirs); // byte for byte
+    else
+        QCOMPARE(trolleyIn(file), QStringLiteral("8,8"));
+
+    // Declined, the next save asks again; once replaced, the file is the program's own.
+    out.clear();
+    QVERIFY(command(*next, QStringLiteral("salva ") + file, &out));
+    QCOMPARE(out.count(asked), kept ? 1 : 0);
+    QVERIFY(command(*next, QStringLiteral("esci")));
+    QVERIFY(next->waitForFinished(10000));
+}
+
+void TestRecuperoProcessi::emptyLocksHoldNothingUp_data()
+{
+    QTest::addColumn<QString>("lock"); // left empty by a program killed as it made it
+    QTest::newRow("the settings' lock") << "config/Quarvento/quarvento.conf.lock";
+    QTest::newRow("the save's lock beside the warehouse file") << "prova.mag.lock";
+}
+
+// A lock file that names nobody holds up neither the start, nor the load (which writes the
+// recent files into the settings), nor the save: each takes it over at once, where a lock of
+// unknown holder used to count as one until it was half a minute old.
+void TestRecuperoProcessi::emptyLocksHoldNothingUp()
+{
+    QFETCH(QString, lock);
+    const QString file = m_dir->filePath(QStringLiteral("prova.mag"));
+    const QString path = m_dir->filePath(lock);
+    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+    QFile(path).open(QIODevice::WriteOnly);
+    QVERIFY(QFileInfo(path).exists() && QFileInfo(path).size() == 0);
+
+    const auto program = start({QStringLiteral("@/prova.mag")}, true);
+    QString out;
+    QVERIFY2(waitFor(*program, out, QStringLiteral("titolo: ")), qPrintable(out));
+    QVERIFY(command(*program, QStringLiteral("carrello 8 8")));
+    QVERIFY(command(*program, QStringLiteral("salva ") + file, &out));
+    QVERIFY2(!out.contains(QStringLiteral("messaggio: ")), qPrintable(out));
+    QCOMPARE(trolleyIn(file), QStringLiteral("8,8"));
+    QVERIFY(!QFileInfo::exists(path));
+    QVERIFY(command(*program, QStringLiteral("esci")));
+    QVERIFY(program->waitForFinished(10000));
+    QCOMPARE(program->exitCode(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestRecuperoProcessi)

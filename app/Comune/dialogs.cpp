@@ -97,6 +97,26 @@ public:
         return box.clickedButton() == scarta ? RecoveryChoice::Discard : RecoveryChoice::Later;
     }
 
+    bool askToReplace(QWidget* parent, const QString& caption, const QString& text,
+                      const QString& detail) override
+    {
+        if (quitRequested())
+            return false;
+        QMessageBox box(parent);
+        box.setWindowTitle(caption);
+        box.setText(text);
+        box.setInformativeText(detail);
+        box.setTextFormat(Qt::PlainText);
+        box.setIcon(QMessageBox::Warning);
+        QPushButton* sostituisci =
+            box.addButton(QStringLiteral("&Sostituisci"), QMessageBox::DestructiveRole);
+        QPushButton* annulla = box.addButton(QStringLiteral("&Annulla"), QMessageBox::RejectRole);
+        box.setDefaultButton(annulla);
+        box.setEscapeButton(annulla);
+        box.exec();
+        return !quitRequested() && box.clickedButton() == sostituisci;
+    }
+
     bool openFile(QWidget* parent, FileDialogSettings& settings) override
     {
         return run(parent, settings, QFileDialog::AcceptOpen);
@@ -149,6 +169,11 @@ Dialogs* g_installed = nullptr;
 RecoveryChoice Dialogs::askToRecover(QWidget*, const QString&, const QString&, const QString&)
 {
     return RecoveryChoice::Later;
+}
+
+bool Dialogs::askToReplace(QWidget*, const QString&, const QString&, const QString&)
+{
+    return false;
 }
 
 Dialogs& Dialogs::current()

@@ -50,6 +50,13 @@ public:
     virtual RecoveryChoice askToRecover(QWidget* parent, const QString& caption,
                                         const QString& text, const QString& detail);
 
+    // Asks, before a save, whether to replace a file that another program changed since the
+    // work about to be saved into it started; detail says more in a smaller text. Its buttons:
+    // "Sostituisci" and "Annulla", the default. False (nothing is replaced) when the application
+    // is ending, and for a seam that does not answer it.
+    virtual bool askToReplace(QWidget* parent, const QString& caption, const QString& text,
+                              const QString& detail);
+
     // Run a file dialog; true when the user confirmed a file name, which is then in
     // settings.fileName. The save dialog never asks before an existing file is written into,
     // the open dialog does not insist that the file exist.

@@ -1,9 +1,20 @@
 #include "app/Comune/preferenze.h"
 
+#include "core/file/filesystem.h"
+
 #include <QFileInfo>
 #include <QSettings>
 
 namespace {
+
+// The program's settings. QSettings writes its file under a lock file beside it, and waits for
+// one that is there until it is half a minute old: one left by a program that is gone (empty,
+// or naming a process that ended) is cleared away first, so that nothing waits for nobody.
+class Impostazioni : public QSettings
+{
+public:
+    Impostazioni() { removeAbandonedLock(fileName() + QStringLiteral(".lock")); }
+};
 const QString ChiaveCartella = QStringLiteral("file/cartella");
 const QString ChiaveGeometria = QStringLiteral("finestra/geometria");
 const QString ChiaveRecenti = QStringLiteral("file/recenti");
@@ -11,23 +22,23 @@ const QString ChiaveRecenti = QStringLiteral("file/recenti");
 void scriviRecenti(QStringList file)
 {
     file.removeDuplicates();
-    QSettings().setValue(ChiaveRecenti, file.mid(0, MaxFileRecenti));
+    Impostazioni().setValue(ChiaveRecenti, file.mid(0, MaxFileRecenti));
 }
 } // namespace
 
 QString ultimaCartella()
 {
-    return QSettings().value(ChiaveCartella).toString();
+    return Impostazioni().value(ChiaveCartella).toString();
 }
 
 void ricordaCartella(const QString& file)
 {
-    QSettings().setValue(ChiaveCartella, QFileInfo(file).absolutePath());
+    Impostazioni().setValue(ChiaveCartella, QFileInfo(file).absolutePath());
 }
 
 QStringList fileRecenti()
 {
-    QStringList file = QSettings().value(ChiaveRecenti).toStringList();
+    QStringList file = Impostazioni().value(ChiaveRecenti).toStringList();
     file.removeAll(QString());
     file.removeDuplicates();
     return file.mid(0, MaxFileRecenti);
@@ -52,10 +63,10 @@ void dimenticaFileRecente(const QString& file)
 
 QByteArray geometriaFinestra()
 {
-    return QSettings().value(ChiaveGeometria).toByteArray();
+    return Impostazioni().value(ChiaveGeometria).toByteArray();
 }
 
 void ricordaGeometriaFinestra(const QByteArray& geometria)
 {
-    QSettings().setValue(ChiaveGeometria, geometria);
+    Impostazioni().setValue(ChiaveGeometria, geometria);
 }

@@ -41,7 +41,8 @@ bool CustodeRecupero::aggiorna()
         m_file.rimuovi();
         return true;
     }
-    if (m_file.scrivi(modello(), testiListaPrelievo(), m_magazzino.file()))
+    const QString impronta = m_magazzino.impronta ? m_magazzino.impronta() : QString();
+    if (m_file.scrivi(modello(), testiListaPrelievo(), m_magazzino.file(), impronta))
         return true;
     if (!std::exchange(m_segnalato, true))
         emit copiaNonRiuscita(m_file.errore());

@@ -16,11 +16,13 @@ class CustodeRecupero : public QObject
     Q_OBJECT
 
 public:
-    // What the keeper copies: whether there are unsaved changes, and the warehouse's own file.
+    // What the keeper copies: whether there are unsaved changes, the warehouse's own file, and
+    // that file's state the changes start from (see improntaFile(); empty when not known).
     struct Magazzino
     {
         std::function<bool()> modificato;
         std::function<QString()> file;
+        std::function<QString()> impronta;
     };
 
     // The wait between a change and its copy.

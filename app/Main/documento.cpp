@@ -12,8 +12,10 @@
 #include "app/Comune/preferenze.h"
 #include "app/Comune/stringgrid.h"
 #include "app/Lista/tlista_f.h"
+#include "core/file/filesystem.h"
 #include "core/file/magazzino.h"
 #include "core/file/profilo.h"
+#include "core/file/recupero.h"
 #include "core/model/modello.h"
 #include "core/text/apptitle.h"
 #include "core/text/conversion.h"
@@ -82,9 +84,27 @@ QByteArray Documento::istantanea() const
 void Documento::fissa(const QString& file)
 {
     m_file = file;
+    m_impronta = file.isEmpty() ? QString() : improntaFile(file);
+    m_recuperato = false;
     m_carrelloUtente = m_carrelloVisto = carrello();
     m_salvato = istantanea();
     m_abbandonato.clear();
+}
+
+void Documento::fissaRecuperato(const QString& impronta)
+{
+    m_impronta = impronta;
+    m_recuperato = !impronta.isEmpty();
+}
+
+bool Documento::sostituzioneDaChiedere(const QString& file) const
+{
+    if (!m_recuperato || m_file.isEmpty() ||
+        replacementTarget(QFileInfo(file).absoluteFilePath()) !=
+            replacementTarget(QFileInfo(m_file).absoluteFilePath()))
+        return false;
+    const QString adesso = improntaFile(file);
+    return !adesso.isEmpty() && adesso != m_impronta;
 }
 
 void Documento::osserva()
@@ -209,6 +229,20 @@ bool TMain_F::fileDaSalvare()
     }
     SaveDialog1.directory = ultimaCartella();
     return Dialogs::current().saveFile(this, SaveDialog1);
+}
+
+bool TMain_F::sostituzioneConsentita(const QString& file)
+{
+    if (!m_documento->sostituzioneDaChiedere(file))
+        return true;
+    return Dialogs::current().askToReplace(
+        this, ApplicationTitle,
+        QStringLiteral("Il file \"%1\" è stato cambiato dopo l'inizio delle modifiche recuperate, "
+                       "forse da un altro programma. Sostituirlo?")
+            .arg(QFileInfo(file).fileName()),
+        QStringLiteral("Salvando qui il magazzino recuperato, i cambiamenti fatti nel frattempo al "
+                       "file vanno persi. \"Annulla\" lascia il file com'è: il magazzino si può "
+                       "salvare in un altro file."));
 }
 
 bool TMain_F::fileDaCaricare()

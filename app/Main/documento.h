@@ -13,10 +13,22 @@ class Documento
 {
 public:
     // The warehouse as it is now counts as saved (a fresh program's empty one, a file just loaded
-    // or saved); file is its file, empty for none.
+    // or saved); file is its file, empty for none, whose state now (see improntaFile()) is the
+    // one the changes start from.
     void fissa(const QString& file);
+    // After fissa(): the warehouse about to be recovered holds changes that started from the
+    // state impronta of the file, which another program changed since. Until a save or a load
+    // fixes the warehouse again, a save into that file asks before replacing it.
+    void fissaRecuperato(const QString& impronta);
 
     const QString& file() const { return m_file; }
+    // The state of file() the changes start from; empty when there is no file or it could not be
+    // read.
+    const QString& impronta() const { return m_impronta; }
+    // Whether a save into file must first ask before it replaces work of another program: the
+    // warehouse is a recovered one (see fissaRecuperato()), file is its file, and that file is
+    // still not as the changes found it.
+    bool sostituzioneDaChiedere(const QString& file) const;
 
     // Whether the warehouse differs from the one fissa() last took.
     bool modificato();
@@ -41,6 +53,8 @@ private:
     static QPoint carrello();
 
     QString m_file;
+    QString m_impronta;
+    bool m_recuperato = false;
     QByteArray m_salvato;
     QByteArray m_abbandonato;
     QPoint m_carrelloUtente; // the trolley where the user or the file put it

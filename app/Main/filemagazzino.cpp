@@ -13,7 +13,7 @@
 
 void TMain_F::Salva1Click()
 {
-    if (!fileDaSalvare())
+    if (!fileDaSalvare() || !sostituzioneConsentita(SaveDialog1.fileName))
         return;
     ProfileFile file(SaveDialog1.fileName);
     if (file.readable()) {

@@ -70,7 +70,14 @@ QString dettaglioRecupero(const RecuperoLasciato& r)
     const QString di = r.originale().isEmpty()
                            ? QStringLiteral("Un magazzino non ancora salvato in un file.")
                            : QStringLiteral("Le modifiche al file \"%1\".").arg(r.originale());
-    return di + QStringLiteral("\n\"Più tardi\" lo conserva per il prossimo avvio.");
+    const QString cambiato =
+        r.originaleCambiato()
+            ? QStringLiteral(
+                  "\nIl file è stato cambiato dopo l'inizio di queste modifiche, forse da "
+                  "un altro programma: il primo salvataggio in quel file chiederà prima "
+                  "di sostituirlo.")
+            : QString();
+    return di + cambiato + QStringLiteral("\n\"Più tardi\" lo conserva per il prossimo avvio.");
 }
 
 } // namespace
@@ -91,10 +98,11 @@ void TMain_F::setupLavoro()
     new SeguiAbilitazione(ui->Chiudi, [this] { m_cronologia->aggiornaAzioni(); });
 
     // The recovery copy follows every step, load and save.
-    m_custode = new CustodeRecupero(
-        CustodeRecupero::cartellaPredefinita(),
-        {[this] { return m_documento->modificato(); }, [this] { return m_documento->file(); }},
-        this);
+    m_custode = new CustodeRecupero(CustodeRecupero::cartellaPredefinita(),
+                                    {[this] { return m_documento->modificato(); },
+                                     [this] { return m_documento->file(); },
+                                     [this] { return m_documento->impronta(); }},
+                                    this);
     connect(m_cronologia, &Cronologia::cambiata, m_custode, &CustodeRecupero::cambiato);
     connect(m_cronologia, &Cronologia::cambiata, this, &TMain_F::aggiornaTitolo);
     connect(m_custode, &CustodeRecupero::copiaNonRiuscita, this, [this](const QString& motivo) {
@@ -249,6 +257,8 @@ void TMain_F::recuperaMagazzino(RecuperoLasciato& recupero)
         }
     }
     m_documento->fissa(originale);
+    if (recupero.originaleCambiato())
+        m_documento->fissaRecuperato(recupero.impronta());
 
     // Then the changes, onto empty records: a record the copy does not name is empty.
     for (int i = 1; i <= m.numLocazioni(); ++i)

@@ -177,6 +177,9 @@ private:
     void aggiornaTitolo(); // the file's name and its modified mark in the title
     bool fileDaCaricare(); // the file "Ricarica" loads: from outside, or its dialog's
     bool fileDaSalvare();  // the file "Salva" writes: the current one, or its dialog's
+    // Whether the save may write into file: false when the user declined to replace a file that
+    // another program changed since the recovered changes began.
+    bool sostituzioneConsentita(const QString& file);
     void magazzinoCaricato();
     void magazzinoSalvato();
     bool invioSullaMappa(const QKeyEvent* tasto);

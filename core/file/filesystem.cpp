@@ -1,14 +1,20 @@
 #include "filesystem.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QSysInfo>
+#include <QThread>
 
 #include <cerrno>
 #include <cstring>
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -227,7 +233,7 @@ void FileReplacement::discard()
     if (!m_temporary.isEmpty())
         ::unlink(nativeName(m_temporary).constData());
     m_temporary.clear();
-    m_lock.reset();
+    m_lock.release(true);
 }
 
 bool FileReplacement::begin(int lockWaitMs)
@@ -258,19 +264,30 @@ bool FileReplacement::begin(int lockWaitMs)
             return fail(QStringLiteral("\"%1\" non è una cartella").arg(folder));
     }
 
-    m_lock = std::make_unique<QLockFile>(lockName(m_target));
-    m_lock->setStaleLockTime(StaleLockMs);
-    if (m_lock->tryLock(lockWaitMs))
-        return true;
-    if (m_lock->error() == QLockFile::LockFailedError) {
-        qint64 pid = 0;
-        QString host, application;
-        m_lock->getLockInfo(&pid, &host, &application);
-        return fail(QStringLiteral("un altro programma sta salvando lo stesso file (%1, processo "
-                                   "%2); riprovare tra poco")
-                        .arg(application.isEmpty() ? QStringLiteral("?") : application)
-                        .arg(pid));
+    // The lock is the system's: a lock file that nobody holds (left empty, or by a save that was
+    // killed) is taken at once, while one held waits for its save to end.
+    const QString lock = lockName(m_target);
+    QDeadlineTimer deadline(qMax(lockWaitMs, 0));
+    for (int pause = 5;; pause = qMin(pause * 2, 100)) {
+        const FileLock::Result result = m_lock.take(lock);
+        if (result == FileLock::Result::Taken) {
+            if (m_lock.setContent(lockOwnerContent()))
+                return true;
+            break; // no room for the few bytes of the lock: the folder says why
+        }
+        if (result == FileLock::Result::Failed)
+            break;
+        if (deadline.hasExpired()) {
+            const LockOwner owner = lockOwner(readRegularFile(lock).bytes);
+            return fail(
+                QStringLiteral("un altro programma sta salvando lo stesso file (%1, "
+                               "processo %2); riprovare tra poco")
+                    .arg(owner.application.isEmpty() ? QStringLiteral("?") : owner.application)
+                    .arg(owner.pid));
+        }
+        QThread::msleep(ulong(qMin<qint64>(pause, qMax<qint64>(deadline.remainingTime(), 1))));
     }
+    m_lock.release(true);
     return fail(QStringLiteral("non si può scrivere nella cartella \"%1\" (%2)")
                     .arg(folder, folderReason(folder)));
 }
@@ -374,6 +391,244 @@ bool FileReplacement::commit()
         }
         ::close(folder);
     }
-    m_lock.reset();
+    m_lock.release(true);
+    return true;
+}
+
+// ---- Locks the system keeps (POSIX) -------------------------------------------------------------
+
+bool processAlive(qint64 pid)
+{
+    if (pid <= 0 || pid != qint64(pid_t(pid)))
+        return false;
+    // EPERM: the process is there, and belongs to somebody else.
+    return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
+}
+
+QString lockHostName()
+{
+    return QSysInfo::machineHostName();
+}
+
+FileLock::~FileLock()
+{
+    release();
+}
+
+FileLock::FileLock(FileLock&& other) noexcept
+    : m_file(std::move(other.m_file)), m_error(std::move(other.m_error)),
+      m_fd(std::exchange(other.m_fd, -1))
+{
+}
+
+FileLock& FileLock::operator=(FileLock&& other) noexcept
+{
+    if (this != &other) {
+        release();
+        m_file = std::move(other.m_file);
+        m_error = std::move(other.m_error);
+        m_fd = std::exchange(other.m_fd, -1);
+    }
+    return *this;
+}
+
+bool FileLock::held() const
+{
+    return m_fd >= 0;
+}
+
+FileLock::Result FileLock::take(const QString& file, Create create)
+{
+    release();
+    m_file = file;
+    m_error.clear();
+    const QByteArray native = nativeName(file);
+    int flags = O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY;
+    if (create != Create::Never)
+        flags |= O_CREAT;
+    if (create == Create::OnlyNew)
+        flags |= O_EXCL;
+    const int fd = ::open(native.constData(), flags, 0600);
+    if (fd < 0) {
+        if (create == Create::Never && (errno == ENOENT || errno == ENOTDIR))
+            return Result::Missing;
+        if (create == Create::OnlyNew && errno == EEXIST)
+            return Result::Exists;
+        m_error = systemReason(errno);
+        return Result::Failed;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        ::close(fd);
+        if (error == EWOULDBLOCK || error == EINTR)
+            return Result::Held;
+        m_error = systemReason(error);
+        return Result::Failed;
+    }
+    // The lock binds only while the name still leads to the file locked: one removed (and perhaps
+    // made anew) between the open and the lock is somebody else's business.
+    struct stat locked, named;
+    if (::fstat(fd, &locked) != 0 || ::stat(native.constData(), &named) != 0 ||
+        locked.st_dev != named.st_dev || locked.st_ino != named.st_ino) {
+        ::close(fd);
+        return Result::Held;
+    }
+    m_fd = fd;
+    return Result::Taken;
+}
+
+QByteArray FileLock::content() const
+{
+    if (m_fd < 0)
+        return {};
+    QByteArray bytes(4096, Qt::Uninitialized);
+    qsizetype filled = 0;
+    while (filled < bytes.size()) {
+        const ssize_t n =
+            ::pread(m_fd, bytes.data() + filled, size_t(bytes.size() - filled), off_t(filled));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        filled += n;
+    }
+    bytes.truncate(filled);
+    return bytes;
+}
+
+bool FileLock::setContent(QByteArrayView bytes)
+{
+    if (m_fd < 0)
+        return false;
+    if (::ftruncate(m_fd, 0) != 0) {
+        m_error = systemReason(errno);
+        return false;
+    }
+    qsizetype written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n =
+            ::pwrite(m_fd, bytes.data() + written, size_t(bytes.size() - written), off_t(written));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            m_error = n < 0 ? systemReason(errno) : systemReason(ENOSPC);
+            return false;
+        }
+        written += n;
+    }
+    return true;
+}
+
+void FileLock::release(bool remove)
+{
+    if (m_fd < 0)
+        return;
+    if (remove)
+        ::unlink(nativeName(m_file).constData());
+    ::close(m_fd); // closing the descriptor lets go of the lock
+    m_fd = -1;
+}
+
+// ---- Lock files, whoever keeps them ------------------------------------------------------------
+
+QByteArray lockOwnerContent()
+{
+    return QByteArray::number(QCoreApplication::applicationPid()) + '\n' +
+           QCoreApplication::applicationName().toUtf8() + '\n' + lockHostName().toUtf8() + '\n';
+}
+
+LockOwner lockOwner(QByteArrayView content)
+{
+    LockOwner owner;
+    const QList<QByteArray> lines = content.toByteArray().split('\n');
+    bool number = false;
+    const qint64 pid = lines.value(0).trimmed().toLongLong(&number);
+    if (!number || pid <= 0)
+        return owner; // names nobody: empty, cut before its first line ended, or not a lock
+    owner.pid = pid;
+    owner.application = QString::fromUtf8(lines.value(1)).trimmed();
+    owner.host = QString::fromUtf8(lines.value(2)).trimmed();
+    return owner;
+}
+
+namespace {
+
+// A holder named by content that may still be running: a process of this computer that is
+// there, or one of another computer, which this one cannot look at.
+bool namesLivingHolder(QByteArrayView content)
+{
+    const LockOwner owner = lockOwner(content);
+    if (owner.pid <= 0)
+        return false;
+    if (!owner.host.isEmpty() && owner.host != lockHostName())
+        return true;
+    return processAlive(owner.pid);
+}
+
+} // namespace
+
+bool removeAbandonedLock(const QString& lockFile)
+{
+    FileLock lock;
+    switch (lock.take(lockFile, FileLock::Create::Never)) {
+    case FileLock::Result::Missing:
+        return true;
+    case FileLock::Result::Taken:
+        break;
+    default:
+        return false; // held by a running program, or not to be looked at
+    }
+    QByteArray content = lock.content();
+    if (content.isEmpty()) {
+        // A program that makes its lock file names itself in it a moment later: give it that
+        // moment before taking the file for one left empty by a program that is gone.
+        QThread::msleep(50);
+        content = lock.content();
+    }
+    if (namesLivingHolder(content))
+        return false;
+    lock.release(true);
+    return true;
+}
+
+// ---- Names in a folder (POSIX) ------------------------------------------------------------------
+
+bool pathExists(const QString& path)
+{
+    struct stat st;
+    return ::lstat(nativeName(path).constData(), &st) == 0;
+}
+
+bool removeFile(const QString& path)
+{
+    return ::unlink(nativeName(path).constData()) == 0 || errno == ENOENT;
+}
+
+bool moveWithoutReplacing(const QString& from, const QString& to)
+{
+    // A link and an unlink rather than a rename, so that a name that turned up meanwhile is
+    // never overwritten; a rename where the file system has no links.
+    const QByteArray da = nativeName(from);
+    const QByteArray a = nativeName(to);
+    if (::link(da.constData(), a.constData()) == 0) {
+        if (::unlink(da.constData()) != 0) {
+            ::unlink(a.constData());
+            return false;
+        }
+        return true;
+    }
+    if (errno == EEXIST || pathExists(to))
+        return false;
+    return ::rename(da.constData(), a.constData()) == 0;
+}
+
+bool makePrivateFolder(const QString& folder)
+{
+    if (!QDir().mkpath(folder))
+        return false;
+    // A folder whose mode cannot be set (another user's, a file system without modes) is used
+    // all the same.
+    if (::chmod(nativeName(folder).constData(), 0700) != 0) {
+    }
     return true;
 }

@@ -2,13 +2,12 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
-#include <QLockFile>
 #include <QString>
-#include <memory>
 
 #include <sys/types.h>
 
-// Reading and replacing a file on a POSIX file system, so that no failure can cut or empty it.
+// Reading and replacing a file on a POSIX file system, so that no failure can cut or empty it;
+// the locks the system keeps on files; names in a folder.
 
 // The system calls that put a new file in place, behind a seam: the program uses the real ones,
 // a test installs its own to make a write fail at a given byte, the flush or the rename. Each
@@ -52,6 +51,112 @@ FileRead readRegularFile(const QString& path);
 // need not exist yet). Hard links are not looked for: the name given is replaced.
 QString replacementTarget(const QString& path);
 
+// ---- Locks the system keeps ---------------------------------------------------------------------
+//
+// A lock on a file that the operating system holds for the process that took it and lets go of
+// when that process ends, however it ends (killed included). Who holds the lock is the system's
+// answer alone: the file's content and age play no part in it, so a lock file that is there but
+// that nobody holds was left behind and may be taken over at once. The content may name the
+// holder, for messages ("pid\nprogram\nhost\n", the layout other lock files of the system use).
+//
+// How it is kept: POSIX, flock() on a descriptor of the file; Windows, LockFileEx on the file's
+// first byte through a handle that shares reading, writing and deletion.
+
+// Whether the process pid runs on this computer (false for pid 0 or less, and for one that
+// ended).
+bool processAlive(qint64 pid);
+
+// The name of this computer, as lock files name their holder's host.
+QString lockHostName();
+
+class FileLock
+{
+public:
+    enum class Create {
+        IfMissing, // the file is made when there is none
+        OnlyNew,   // only a file made now: one already there is Exists
+        Never,     // only a file already there: none is Missing
+    };
+    enum class Result {
+        Taken,   // the lock is this object's
+        Held,    // somebody holds it: a running process (this one too, through another object)
+        Missing, // Create::Never, and there is no such file
+        Exists,  // Create::OnlyNew, and the name is taken
+        Failed,  // the file cannot be made, opened or locked: error() says why
+    };
+
+    FileLock() = default;
+    ~FileLock(); // lets go of the lock; the file stays
+    FileLock(FileLock&& other) noexcept;
+    FileLock& operator=(FileLock&& other) noexcept;
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+    // Tries to take the lock of file once, without waiting (an object holding one lets go of it
+    // first). A file removed or replaced by its holder between the opening and the lock counts
+    // as Held: its holder had it; a later call tries the file in its place.
+    Result take(const QString& file, Create create = Create::IfMissing);
+    bool held() const;
+    const QString& file() const { return m_file; }
+    const QString& error() const { return m_error; }
+
+    // The file's content, read through the lock (the first 4 KiB); empty when not held.
+    QByteArray content() const;
+    // Replaces the file's content; false, with error(), on failure.
+    bool setContent(QByteArrayView bytes);
+
+    // Lets go of the lock. With remove, the file is removed first, while the lock is still held,
+    // so that nobody can take over a file on its way out.
+    void release(bool remove = false);
+
+private:
+    QString m_file;
+    QString m_error;
+#ifdef Q_OS_WIN
+    void* m_handle = nullptr;
+#else
+    int m_fd = -1;
+#endif
+};
+
+// The content a lock file of this program gets: "pid\nprogram\nhost\n".
+QByteArray lockOwnerContent();
+
+// What a lock file's content says of its holder: the process id (0 when it names none) and the
+// program's name and host (empty when it names none).
+struct LockOwner
+{
+    qint64 pid = 0;
+    QString application;
+    QString host;
+};
+LockOwner lockOwner(QByteArrayView content);
+
+// A lock file left behind by a holder that is gone: nobody holds the system's lock on it, and it
+// names no running process of this computer (it is empty, unreadable, or names a process that
+// ended). Such a file is removed at once; one held, or naming a running process (which may be a
+// program that keeps its lock by the file alone), is left as it is. A file that is still empty
+// is looked at twice, a moment apart, so that a program that has just made its lock file and is
+// about to fill it is not mistaken for one that is gone.
+// True when no abandoned lock file is there any more (there was none, or it was removed).
+bool removeAbandonedLock(const QString& lockFile);
+
+// ---- Names in a folder ------------------------------------------------------------------------
+
+// Whether something (a file, a folder, a symbolic link even one that leads nowhere) has the name.
+bool pathExists(const QString& path);
+// Removes the file (a symbolic link, not what it leads to); true when it is gone, also when
+// there was none.
+bool removeFile(const QString& path);
+// Gives the file from the name to, never replacing anything that has that name; false, with the
+// file left where it was, when to is taken or the move fails.
+bool moveWithoutReplacing(const QString& from, const QString& to);
+// Makes folder (and the folders on the way) when missing; the folder is then readable by its
+// owner alone. False when it cannot be made.
+bool makePrivateFolder(const QString& folder);
+
+// ---- Replacing a file ---------------------------------------------------------------------------
+
 // One replacement of a file: a new file is written beside it (without a name until it is
 // complete, where the file system allows it) and renamed over it once every byte of it reached
 // the disk. Until commit() succeeds the old file is left as it was; the
@@ -81,8 +186,9 @@ public:
     // Refuses a target that is no regular file, a read-only one (the permission bits are
     // checked too: the administrator may write anywhere, yet a file marked read-only is not
     // replaced behind the user's back) and a missing or unreachable folder; then takes the lock
-    // that keeps two saves of one file from interleaving, waiting up to lockWaitMs for a save
-    // of another process to end.
+    // that keeps two saves of one file from interleaving (a FileLock on lockName(target), which
+    // names this program), waiting up to lockWaitMs for a save of another process to end. A
+    // lock file nobody holds (empty, or left by a program that was killed) is taken over at once.
     bool begin(int lockWaitMs = DefaultLockWaitMs);
 
     // Creates the temporary file. old is the target as read under the lock: when it was Read,
@@ -98,8 +204,6 @@ public:
     static QString lockName(const QString& target);
 
     static constexpr int DefaultLockWaitMs = 3000;
-    // A lock older than this is taken for one left behind by a process that ended.
-    static constexpr int StaleLockMs = 30000;
 
 private:
     bool fail(const QString& reason);
@@ -110,5 +214,5 @@ private:
     QString m_temporary;
     QString m_error;
     int m_fd = -1;
-    std::unique_ptr<QLockFile> m_lock;
+    FileLock m_lock;
 };

@@ -5,23 +5,21 @@
 #include "core/text/apperror.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <algorithm>
-#include <cerrno>
 #include <utility>
-
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
 const QString Sezione = QString::fromLatin1(SezioneRecupero);
 const QString ChiaveFile = QStringLiteral("File");
+const QString ChiaveImpronta = QStringLiteral("Impronta");
+const QString ChiaveFine = QStringLiteral("Fine");
+const QString ValoreFine = QStringLiteral("1");
+const QString NessunFile = QStringLiteral("nessun file");
 const QString EstensioneBlocco = QStringLiteral(".attivo");
 const QString EstensioneRecupero = QStringLiteral(".mag");
 
@@ -30,63 +28,55 @@ QString bloccoDi(const QString& file)
     return file.chopped(EstensioneRecupero.size()) + EstensioneBlocco;
 }
 
-bool esiste(const QString& file)
+// The lock that the save of a copy takes beside it.
+QString bloccoScrittura(const QString& file)
 {
-    struct stat st;
-    return ::lstat(QFile::encodeName(file).constData(), &st) == 0;
+    return FileReplacement::lockName(file);
+}
+
+// Whether bytes end with the line "Fine=1" and its line end: a copy cut anywhere, even inside
+// its last line, does not.
+bool intero(QByteArrayView bytes)
+{
+    if (!bytes.endsWith('\n'))
+        return false;
+    bytes.chop(1);
+    if (bytes.endsWith('\r'))
+        bytes.chop(1);
+    const qsizetype inizio = bytes.lastIndexOf('\n') + 1;
+    return bytes.sliced(inizio) == (ChiaveFine + u'=' + ValoreFine).toLatin1();
+}
+
+// The load of a copy, with the conversion error of a lot count said in Italian: the copy is the
+// program's own file, and its message is the program's.
+void caricaCopia(const ProfileFile& file, Modello& m, std::vector<VoceLista>& lista,
+                 QStringList* avvisi)
+{
+    try {
+        caricaMagazzino(file, m, lista, avvisi);
+    } catch (const ConversionError& e) {
+        const QString voce = lista.empty() ? QString() : lista.back().testo;
+        throw AppError(QStringLiteral("il numero di partite \"%1\" di \"%2\" nella lista di "
+                                      "prelievo non è un numero intero")
+                           .arg(e.text(), voce));
+    }
 }
 
 } // namespace
 
-// ---- BloccoFile ---------------------------------------------------------------------------------
-
-BloccoFile::~BloccoFile()
+QString improntaFile(const QString& file)
 {
-    lascia();
-}
-
-BloccoFile::BloccoFile(BloccoFile&& altro) noexcept : m_fd(std::exchange(altro.m_fd, -1)) {}
-
-BloccoFile& BloccoFile::operator=(BloccoFile&& altro) noexcept
-{
-    if (this != &altro) {
-        lascia();
-        m_fd = std::exchange(altro.m_fd, -1);
+    const FileRead letto = readRegularFile(file);
+    switch (letto.outcome) {
+    case FileRead::Outcome::Read:
+        return QString::fromLatin1(
+            QCryptographicHash::hash(letto.bytes, QCryptographicHash::Sha256).toHex());
+    case FileRead::Outcome::Missing:
+        return NessunFile;
+    case FileRead::Outcome::Refused:
+        break;
     }
-    return *this;
-}
-
-bool BloccoFile::prendi(const QString& file, bool nuovo)
-{
-    lascia();
-    const int flags = O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | (nuovo ? O_EXCL : 0);
-    const int fd = ::open(QFile::encodeName(file).constData(), flags, 0600);
-    if (fd < 0)
-        return false;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        const int errore = errno;
-        ::close(fd);
-        errno = errore;
-        return false;
-    }
-    // The lock binds only while the name still leads to the file locked: one removed and made
-    // anew between the open and the lock is somebody else's.
-    struct stat aperto, nome;
-    if (::fstat(fd, &aperto) != 0 || ::stat(QFile::encodeName(file).constData(), &nome) != 0 ||
-        aperto.st_dev != nome.st_dev || aperto.st_ino != nome.st_ino) {
-        ::close(fd);
-        errno = EWOULDBLOCK;
-        return false;
-    }
-    m_fd = fd;
-    return true;
-}
-
-void BloccoFile::lascia()
-{
-    if (m_fd >= 0)
-        ::close(m_fd); // closing the descriptor lets go of the lock
-    m_fd = -1;
+    return {};
 }
 
 // ---- FileRecupero -------------------------------------------------------------------------------
@@ -97,47 +87,60 @@ FileRecupero::~FileRecupero()
 {
     // A file kept for the next start keeps its lock file beside it: a program that opened that
     // one to look at the file must not find another in its place.
-    if (m_blocco.preso() && !esiste(m_file))
-        ::unlink(QFile::encodeName(bloccoDi(m_file)).constData());
+    if (m_blocco.held() && !pathExists(m_file))
+        m_blocco.release(true);
 }
 
 bool FileRecupero::prepara()
 {
-    if (m_blocco.preso())
+    if (m_blocco.held())
         return true;
-    if (!QDir().mkpath(m_cartella)) {
+    // The copies hold the user's work: the folder is the user's alone.
+    if (!makePrivateFolder(m_cartella)) {
         m_errore = QStringLiteral("la cartella \"%1\" non si può creare").arg(m_cartella);
         return false;
     }
-    // The copies hold the user's work: the folder is the user's alone.
-    ::chmod(QFile::encodeName(m_cartella).constData(), 0700);
     const QString base =
         QDir(m_cartella)
             .filePath(QStringLiteral("magazzino-%1-").arg(QCoreApplication::applicationPid()));
+    QString motivo;
     for (int tentativo = 0; tentativo < 100; ++tentativo) {
         const QString nome =
             base +
             QString::number(QRandomGenerator::global()->generate(), 16).rightJustified(8, u'0');
-        if (m_blocco.prendi(nome + EstensioneBlocco, true)) {
+        const FileLock::Result preso =
+            m_blocco.take(nome + EstensioneBlocco, FileLock::Create::OnlyNew);
+        if (preso == FileLock::Result::Taken) {
             m_file = nome + EstensioneRecupero;
             return true;
         }
-        if (errno != EEXIST && errno != EWOULDBLOCK)
+        if (preso == FileLock::Result::Failed) {
+            motivo = m_blocco.error();
             break;
+        }
     }
-    m_errore = QStringLiteral("non si può creare un file nella cartella \"%1\" (%2)")
-                   .arg(m_cartella, systemReason(errno));
+    m_errore =
+        QStringLiteral("non si può creare un file nella cartella \"%1\" (%2)")
+            .arg(m_cartella, motivo.isEmpty() ? QStringLiteral("i nomi sono tutti presi") : motivo);
     return false;
 }
 
-bool FileRecupero::scrivi(const Modello& m, const QStringList& lista, const QString& originale)
+bool FileRecupero::scrivi(const Modello& m, const QStringList& lista, const QString& originale,
+                          const QString& impronta)
 {
     if (!prepara())
         return false;
     ProfileFile file(m_file);
     if (file.readable()) {
         salvaMagazzino(m, lista, file);
+        // The end marker goes and comes back, so that it stays the last line after the keys.
+        file.remove(Sezione, ChiaveFine);
         file.setValue(Sezione, ChiaveFile, originale);
+        if (impronta.isEmpty() || originale.isEmpty())
+            file.remove(Sezione, ChiaveImpronta);
+        else
+            file.setValue(Sezione, ChiaveImpronta, impronta);
+        file.setValue(Sezione, ChiaveFine, ValoreFine);
         if (file.commit()) {
             m_errore.clear();
             return true;
@@ -150,7 +153,7 @@ bool FileRecupero::scrivi(const Modello& m, const QStringList& lista, const QStr
 void FileRecupero::rimuovi()
 {
     if (!m_file.isEmpty())
-        ::unlink(QFile::encodeName(m_file).constData());
+        removeFile(m_file);
 }
 
 // ---- RecuperoLasciato ---------------------------------------------------------------------------
@@ -165,9 +168,9 @@ std::vector<RecuperoLasciato> RecuperoLasciato::cerca(const QString& cartella)
     for (const QFileInfo& info : file) {
         RecuperoLasciato r;
         r.m_file = info.absoluteFilePath();
-        if (!r.m_blocco.prendi(bloccoDi(r.m_file)))
+        if (r.m_blocco.take(bloccoDi(r.m_file)) != FileLock::Result::Taken)
             continue; // its program is running, or the lock cannot be had: not ours to take
-        if (!esiste(r.m_file))
+        if (!pathExists(r.m_file))
             continue; // removed by its program as it ended, just now
         r.m_quando = info.lastModified();
         r.leggi();
@@ -178,10 +181,16 @@ std::vector<RecuperoLasciato> RecuperoLasciato::cerca(const QString& cartella)
          dir.entryInfoList({QStringLiteral("magazzino-*") + EstensioneBlocco}, QDir::Files)) {
         const QString blocco = info.absoluteFilePath();
         const QString recupero = blocco.chopped(EstensioneBlocco.size()) + EstensioneRecupero;
-        BloccoFile b;
-        if (!esiste(recupero) && b.prendi(blocco))
-            ::unlink(QFile::encodeName(blocco).constData());
+        FileLock b;
+        if (!pathExists(recupero) &&
+            b.take(blocco, FileLock::Create::Never) == FileLock::Result::Taken)
+            b.release(true);
     }
+    // The locks of saves killed while they wrote a copy (of any program: a running one's save
+    // holds its lock, and that one stays).
+    for (const QFileInfo& info :
+         dir.entryInfoList({QStringLiteral("magazzino-*.lock")}, QDir::Files | QDir::Hidden))
+        removeAbandonedLock(info.absoluteFilePath());
     std::sort(trovati.begin(), trovati.end(),
               [](const RecuperoLasciato& a, const RecuperoLasciato& b) {
                   return a.m_quando > b.m_quando;
@@ -201,12 +210,23 @@ void RecuperoLasciato::leggi()
         m_errore = QStringLiteral("non è un file di recupero di Quarvento");
         return;
     }
+    // Only a whole copy is offered: one cut short would give a warehouse, or a file name, cut
+    // as well.
+    if (file.value(Sezione, ChiaveFine) != ValoreFine || !intero(file.content())) {
+        m_errore = QStringLiteral("la copia è incompleta (la sua scrittura si è interrotta)");
+        return;
+    }
     m_originale = *originale;
+    m_impronta = file.value(Sezione, ChiaveImpronta).value_or(QString());
+    if (!m_originale.isEmpty() && !m_impronta.isEmpty()) {
+        const QString adesso = improntaFile(m_originale);
+        m_cambiato = !adesso.isEmpty() && adesso != m_impronta;
+    }
     try {
         Modello prova;
         prova.creaLocazioni();
         std::vector<VoceLista> lista;
-        caricaMagazzino(file, prova, lista);
+        caricaCopia(file, prova, lista, nullptr);
     } catch (const AppError& e) {
         m_errore = e.message();
     }
@@ -214,36 +234,26 @@ void RecuperoLasciato::leggi()
 
 void RecuperoLasciato::carica(Modello& m, std::vector<VoceLista>& lista, QStringList* avvisi) const
 {
-    caricaMagazzino(ProfileFile(m_file), m, lista, avvisi);
+    caricaCopia(ProfileFile(m_file), m, lista, avvisi);
 }
 
 bool RecuperoLasciato::scarta()
 {
-    if (::unlink(QFile::encodeName(m_file).constData()) != 0 && errno != ENOENT)
+    if (!removeFile(m_file))
         return false;
-    ::unlink(QFile::encodeName(bloccoDi(m_file)).constData());
-    m_blocco.lascia();
+    removeAbandonedLock(bloccoScrittura(m_file));
+    m_blocco.release(true);
     return true;
 }
 
 QString RecuperoLasciato::mettiDaParte()
 {
     QString nome = m_file + QStringLiteral(".illeggibile");
-    for (int n = 2; esiste(nome) && n < 1000; ++n)
+    for (int n = 2; pathExists(nome) && n < 1000; ++n)
         nome = m_file + QStringLiteral(".illeggibile-%1").arg(n);
-    // A link and an unlink rather than a rename, so that a name that turned up meanwhile is
-    // never overwritten; a rename where the file system has no links.
-    const QByteArray da = QFile::encodeName(m_file);
-    const QByteArray a = QFile::encodeName(nome);
-    if (::link(da.constData(), a.constData()) == 0) {
-        if (::unlink(da.constData()) != 0) {
-            ::unlink(a.constData());
-            return {};
-        }
-    } else if (errno == EEXIST || ::rename(da.constData(), a.constData()) != 0) {
+    if (!moveWithoutReplacing(m_file, nome))
         return {};
-    }
-    ::unlink(QFile::encodeName(bloccoDi(m_file)).constData());
-    m_blocco.lascia();
+    removeAbandonedLock(bloccoScrittura(m_file));
+    m_blocco.release(true);
     return nome;
 }

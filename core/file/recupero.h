@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/file/filesystem.h"
 #include "core/file/magazzino.h"
 
 #include <QDateTime>
@@ -21,26 +22,18 @@
 
 inline constexpr const char* SezioneRecupero = "Recupero";
 
-// A lock on a file, held through an open descriptor (flock): while it is held nobody else can
-// take it, in this process (through another descriptor) or in any other. Move-only.
-class BloccoFile
-{
-public:
-    BloccoFile() = default;
-    ~BloccoFile();
-    BloccoFile(BloccoFile&& altro) noexcept;
-    BloccoFile& operator=(BloccoFile&& altro) noexcept;
+// The section "Recupero" holds, besides "File":
+// - "Impronta", the state of the warehouse's own file that the unsaved changes start from (as
+//   improntaFile() gives it, when it was known), so that a file another program saved since can
+//   be told;
+// - "Fine=1", always the file's last line: a copy without it was cut short and is not offered.
+//
+// The lock files of the saves that write the copies ("….mag.lock") go with their copies; one
+// left by a program killed while it wrote is cleared away by the next look at the folder.
 
-    // Takes the lock of file (created when missing; nuovo: only a file made now) at once; false
-    // when it is held elsewhere (errno EWOULDBLOCK), also when the file was replaced meanwhile,
-    // or when the file cannot be opened (errno says why).
-    bool prendi(const QString& file, bool nuovo = false);
-    bool preso() const { return m_fd >= 0; }
-    void lascia();
-
-private:
-    int m_fd = -1;
-};
+// The state of a file, to tell later whether it changed: a digest of its bytes, "nessun file"
+// when there is none, empty when it cannot be read.
+QString improntaFile(const QString& file);
 
 // This program's recovery file, in cartella. Nothing is written before the first scrivi();
 // the file stays when the object goes (rimuovi() removes it), so that a program ending on a
@@ -58,11 +51,12 @@ public:
     // Italian reason of the last failure of scrivi().
     const QString& errore() const { return m_errore; }
 
-    // Writes the warehouse of m with its pick list lista, and originale as its own file, with
-    // the all-or-nothing save of the warehouse file: on failure (false) the copy written before
-    // stays whole. The first call creates the folder (readable by the user alone) and takes
-    // the file's lock.
-    bool scrivi(const Modello& m, const QStringList& lista, const QString& originale);
+    // Writes the warehouse of m with its pick list lista, originale as its own file and impronta
+    // as that file's state the changes start from (empty: not known), with the all-or-nothing
+    // save of the warehouse file: on failure (false) the copy written before stays whole. The
+    // first call creates the folder (readable by the user alone) and takes the file's lock.
+    bool scrivi(const Modello& m, const QStringList& lista, const QString& originale,
+                const QString& impronta = QString());
 
     // Removes the file; the lock stays with this program until the object goes.
     void rimuovi();
@@ -73,7 +67,7 @@ private:
     QString m_cartella;
     QString m_file;
     QString m_errore;
-    BloccoFile m_blocco;
+    FileLock m_blocco;
 };
 
 // A recovery file left in a folder by a program that is no longer running. While this object
@@ -83,7 +77,8 @@ class RecuperoLasciato
 {
 public:
     // The recovery files of cartella that no running program holds, the most recently written
-    // first, each one locked for this program. Locks left without their file are cleared away.
+    // first, each one locked for this program. Locks left without their file, and the locks of
+    // saves killed while they wrote a copy, are cleared away.
     static std::vector<RecuperoLasciato> cerca(const QString& cartella);
 
     const QString& file() const { return m_file; }
@@ -92,11 +87,17 @@ public:
     bool leggibile() const { return m_errore.isEmpty(); }
     const QString& errore() const { return m_errore; }
     const QString& originale() const { return m_originale; } // the warehouse's own file
+    // The state of originale() the changes start from (see improntaFile()); empty when the copy
+    // does not say.
+    const QString& impronta() const { return m_impronta; }
+    // Whether originale() is no longer as it was when the changes started (another program
+    // saved it since, or removed it): a save of the copy into it would replace that work.
+    bool originaleCambiato() const { return m_cambiato; }
 
-    // Reads the warehouse as caricaMagazzino() does (and throws as it does).
+    // Reads the warehouse as caricaMagazzino() does (and throws as it does, in Italian).
     void carica(Modello& m, std::vector<VoceLista>& lista, QStringList* avvisi = nullptr) const;
 
-    // Removes the file and its lock; false when the file could not be removed.
+    // Removes the file and its locks; false when the file could not be removed.
     bool scarta();
     // Renames the file so that no later search finds it ("….mag.illeggibile", or with a number
     // when that name is taken) and lets go of it; the new name, empty when the rename failed.
@@ -110,5 +111,7 @@ private:
     QDateTime m_quando;
     QString m_errore;
     QString m_originale;
-    BloccoFile m_blocco;
+    QString m_impronta;
+    bool m_cambiato = false;
+    FileLock m_blocco;
 };

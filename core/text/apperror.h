@@ -19,3 +19,19 @@ private:
     QString m_message;
     QByteArray m_utf8;
 };
+
+// The error of the strict text-to-integer conversion (see conversion.h), with the text that is
+// no number, so that a caller whose message must be its own can say it in its own words.
+class ConversionError : public AppError
+{
+public:
+    explicit ConversionError(const QString& text)
+        : AppError(QStringLiteral("'%1' is not a valid integer value").arg(text)), m_text(text)
+    {
+    }
+
+    const QString& text() const noexcept { return m_text; }
+
+private:
+    QString m_text;
+};

@@ -53,7 +53,7 @@ qint32 strToInt(const QString& text)
 {
     qint32 value = 0;
     if (!tryStrToInt(text, value))
-        throw AppError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+        throw ConversionError(text);
     return value;
 }
 

@@ -13,7 +13,8 @@ inline QString intToStr(qint64 value)
 // leading blanks are skipped, an optional "+" or "-" follows, then decimal digits or "$" and
 // hexadecimal digits of either case, and nothing after them, not even a blank. The value must
 // lie within the 32-bit signed range.
-// Throws AppError("'<text>' is not a valid integer value") when the text is not such a number.
+// Throws ConversionError, an AppError whose message is "'<text>' is not a valid integer value",
+// when the text is not such a number.
 qint32 strToInt(const QString& text);
 
 // The same conversion into a 16-bit destination, which keeps the low 16 bits of the value.

@@ -3,10 +3,14 @@
 // prints what it shows and ends.
 //
 // The question about a warehouse left unsaved is printed too, and answered as
-// QUARVENTO_SONDA_RECUPERO says ("recupera", "scarta"; "Più tardi" otherwise). With
+// QUARVENTO_SONDA_RECUPERO says ("recupera", "scarta"; "Più tardi" otherwise), its detail on a
+// line "dettaglio: " after it. The question before a file changed by another program is replaced
+// is printed ("sostituzione: ") and answered as QUARVENTO_SONDA_SOSTITUZIONE says
+// ("sostituisci"; "Annulla" otherwise). With
 // QUARVENTO_SONDA_COMANDI set the probe does not end after printing: it reads commands from its
 // standard input, one a line, and prints "fatto" after each one:
 //   carrello <col> <riga>   the trolley placed on that cell, as a double-click places it
+//   salva <file>            "Salva", its dialog answered with file
 //   stato                   what it shows, printed again
 //   esci                    the window closed (the question about unsaved changes answered
 //                           "Non salvare")
@@ -22,6 +26,7 @@
 #include <cstdio>
 #include <memory>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -46,18 +51,34 @@ public:
         return SaveChoice::Discard;
     }
     RecoveryChoice askToRecover(QWidget*, const QString&, const QString& text,
-                                const QString&) override
+                                const QString& detail) override
     {
         stampa(QStringLiteral("recupero: ") + text);
+        stampa(QStringLiteral("dettaglio: ") + QString(detail).replace(u'\n', u' '));
         const QByteArray risposta = qgetenv("QUARVENTO_SONDA_RECUPERO");
         if (risposta == "recupera")
             return RecoveryChoice::Recover;
         return risposta == "scarta" ? RecoveryChoice::Discard : RecoveryChoice::Later;
     }
+    bool askToReplace(QWidget*, const QString&, const QString& text, const QString&) override
+    {
+        stampa(QStringLiteral("sostituzione: ") + text);
+        return qgetenv("QUARVENTO_SONDA_SOSTITUZIONE") == "sostituisci";
+    }
     bool openFile(QWidget*, FileDialogSettings&) override { return false; }
-    bool saveFile(QWidget*, FileDialogSettings&) override { return false; }
+    bool saveFile(QWidget*, FileDialogSettings& settings) override
+    {
+        if (salvaIn.isEmpty())
+            return false;
+        settings.fileName = std::exchange(salvaIn, QString());
+        return true;
+    }
     bool print(QWidget*, QPrinter&) override { return false; }
+
+    QString salvaIn; // the next save dialog's answer; none cancels it
 };
+
+DialoghiStampati* g_dialoghi = nullptr;
 
 void stampaStato(TMain_F& finestra)
 {
@@ -82,6 +103,9 @@ void esegui(TMain_F& finestra, const QString& riga)
         bool seleziona = true;
         finestra.StGrSelectCell(parole.at(1).toInt(), parole.at(2).toInt(), seleziona);
         finestra.StGrDblClick();
+    } else if (parole.value(0) == u"salva" && parole.size() >= 2) {
+        g_dialoghi->salvaIn = riga.section(u' ', 1);
+        finestra.Salva1Click();
     } else if (parole.value(0) == u"stato") {
         stampaStato(finestra);
     } else if (parole.value(0) == u"esci") {
@@ -117,6 +141,7 @@ void leggiComandi(TMain_F& finestra)
 int main(int argc, char* argv[])
 {
     DialoghiStampati dialoghi;
+    g_dialoghi = &dialoghi;
     Dialogs::install(&dialoghi);
     return avviaProgramma(argc, argv, [](TMain_F& finestra) {
         stampaStato(finestra);

@@ -10,7 +10,7 @@
 #include "core/file/profilo.h"
 
 #include <QCoreApplication>
-#include <QLockFile>
+#include <QThread>
 
 #include <cstdio>
 
@@ -19,13 +19,20 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() == 3 && args[1] == QStringLiteral("hold")) {
-        QLockFile lock(FileReplacement::lockName(replacementTarget(args[2])));
-        if (!lock.tryLock(10000))
+        FileLock lock;
+        const QString name = FileReplacement::lockName(replacementTarget(args[2]));
+        for (int tries = 0; lock.take(name) != FileLock::Result::Taken; ++tries) {
+            if (tries == 1000)
+                return 1;
+            QThread::msleep(10);
+        }
+        if (!lock.setContent(lockOwnerContent()))
             return 1;
         std::puts("locked");
         std::fflush(stdout);
         while (std::getchar() != EOF) {
         }
+        lock.release(true); // as a save that ends removes its lock file
         return 0;
     }
     if (args.size() == 5 && args[1] == QStringLiteral("write")) {

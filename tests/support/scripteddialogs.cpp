@@ -28,6 +28,13 @@ RecoveryChoice ScriptedDialogs::askToRecover(QWidget*, const QString&, const QSt
     return recoveryAnswers.isEmpty() ? RecoveryChoice::Later : recoveryAnswers.dequeue();
 }
 
+bool ScriptedDialogs::askToReplace(QWidget*, const QString&, const QString& text,
+                                   const QString& detail)
+{
+    replacePrompts.append(text + u'\n' + detail);
+    return !replaceAnswers.isEmpty() && replaceAnswers.dequeue();
+}
+
 bool ScriptedDialogs::openFile(QWidget*, FileDialogSettings& settings)
 {
     return answerFile(settings);

@@ -42,6 +42,12 @@ public:
     QStringList recoveryPrompts;
     QQueue<RecoveryChoice> recoveryAnswers;
 
+    // The question before a file another program changed is replaced: the texts asked (with
+    // their detail after a line break), and the answers; "Annulla" (false) when the script ran
+    // dry.
+    QStringList replacePrompts;
+    QQueue<bool> replaceAnswers;
+
     QList<FileDialogSettings> fileDialogs; // the settings each file dialog opened with
     QQueue<std::optional<QString>> files;  // the next file dialog's answer; nullopt cancels
 
@@ -57,6 +63,8 @@ public:
     SaveChoice askToSave(QWidget*, const QString& caption, const QString& text) override;
     RecoveryChoice askToRecover(QWidget*, const QString& caption, const QString& text,
                                 const QString& detail) override;
+    bool askToReplace(QWidget*, const QString& caption, const QString& text,
+                      const QString& detail) override;
     bool openFile(QWidget*, FileDialogSettings& settings) override;
     bool saveFile(QWidget*, FileDialogSettings& settings) override;
     bool print(QWidget*, QPrinter& printer) override;
