@@ -269,17 +269,13 @@ void Code::costruisci(const Distanze& D, int n, unsigned cambiate)
             3, n,
             [&](unsigned mask) {
                 const int a = membri(mask)[0], b = membri(mask)[1], c = membri(mask)[2];
-                // Read before anything is written: the rows might share memory with D as far as
-                // the compiler knows, and would have it read D again after every entry.
-                const int ab = d(a, b), ac = d(a, c), ba = d(b, a), bc = d(b, c), ca = d(c, a),
-                          cb = d(c, b), xa = X(a), xb = X(b), xc = X(c);
                 int* r = m_pool.data() + m_offs[mask];
-                r[0] = ab + bc + xc;
-                r[1] = ac + cb + xb;
-                r[2] = ba + ac + xc;
-                r[3] = bc + ca + xa;
-                r[4] = ca + ab + xb;
-                r[5] = cb + ba + xa;
+                r[0] = d(a, b) + d(b, c) + X(c);
+                r[1] = d(a, c) + d(c, b) + X(b);
+                r[2] = d(b, a) + d(a, c) + X(c);
+                r[3] = d(b, c) + d(c, a) + X(a);
+                r[4] = d(c, a) + d(a, b) + X(b);
+                r[5] = d(c, b) + d(b, a) + X(a);
             },
             cambiate);
     // Four stops: entry j 4 + h begins with the h-th stop and goes on as the j-th order of the

@@ -106,12 +106,13 @@ struct RisultatoRicerca
 // above 0, measured by lot combination first and order rank within it, starting from 30000.
 // A combination that needs a lot no location bears is reported through lottoMancante and no
 // route of it is measured. Every leg is measured through the aisles of m.pianta (see
-// TabellaDistanze), once per search (and again when the racks change): on a floor without racks
-// with no walk at all, with racks with one walk from each distinct cell the search measures,
-// not one per lot combination. On a floor with racks, the lots of the pick list and the exit that
-// no walk joins to the trolley are reported once through fuoriPortata, before anything is measured,
-// and no route that needs one of them is measured or counted. Pending events are dispatched at
-// least every 10 milliseconds and before every message; the trolley, the exit, the stops' cells,
+// TabellaDistanze) once: on a floor without racks with no walk at all, with racks with one walk
+// from each distinct cell the search measures (not one per lot combination), kept for the next
+// search while the floor stays the same and taken again when the racks change. On a floor with
+// racks, the lots of the pick list and the exit that no walk joins to the trolley are reported
+// once through fuoriPortata, before anything is measured, and no route that needs one of them
+// is measured or counted. Pending events are dispatched at least every 10 milliseconds and
+// before every message; the trolley, the exit, the stops' cells,
 // the racks and the step-by-step mode are read again after every dispatch and message, the pick
 // list at every lot combination. The routes are measured with the widest instructions the CPU
 // has (see core/search/misura.h); every code path gives the same results. A search that ends
