@@ -733,10 +733,22 @@ void Ricerca::irraggiungibili(const QStringList& lista, QList<qint16>& luoghi, b
     if (!m.pianta.haScaffali())
         return; // on the open floor every cell is reachable
     const int carrello = gambe->posto(QPoint(m.ColCarrello, m.RigaCarrello));
+    // The lots looked up here serve the lot combinations after, as scegliLotti() keeps them.
+    if (!luoghiValidi || lista != listaLuoghi) {
+        for (auto& l : this->luoghi)
+            l.fill(-2);
+        listaLuoghi = lista;
+        luoghiValidi = true;
+    }
     for (int j = 1; j <= lista.size(); ++j) {
         int trovati = 0, raggiunti = 0;
         for (int q = 1; q <= m.PartiteLista[j]; ++q) {
-            const qint16 luogo = IndiceLuogo(m, lista.at(j - 1), q);
+            // A file loaded meanwhile may bring lot counts past those of a search.
+            const bool tenuto = q < int(this->luoghi[0].size());
+            qint16 daCercare = -2;
+            qint16& luogo = tenuto ? this->luoghi[std::size_t(j)][std::size_t(q)] : daCercare;
+            if (luogo == -2)
+                luogo = IndiceLuogo(m, lista.at(j - 1), q);
             if (luogo < 0)
                 break; // nor is any later lot there: their messages come with their combinations
             ++trovati;
