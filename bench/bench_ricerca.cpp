@@ -10,6 +10,7 @@
 #include "core/model/modello.h"
 #include "core/model/scaffali.h"
 #include "core/search/distanze.h"
+#include "core/search/miglioramenti.h"
 #include "core/search/misura.h"
 #include "core/search/ricerca.h"
 #include "core/search/ricercaesatta.h"
@@ -26,6 +27,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -353,6 +355,56 @@ public:
     }
 };
 
+// The search by improvements past the exact search's reach: a 60 x 60 floor with the exact cases'
+// racks, the lots drawn from the seed; trolley (1, 1), exit (60, 60). The problem as the exact
+// search's dispatch builds it.
+giro::Problema problemaLungo(int articoli, const std::vector<int>& lotti, unsigned seme)
+{
+    Pianta pianta;
+    pianta.ridimensiona(60, 60);
+    for (int riga = 5; riga <= 55; riga += 5) {
+        for (int col = 3; col <= 57; ++col)
+            pianta.setScaffale(col, riga, true);
+    }
+    std::mt19937 g(seme);
+    QList<QPoint> punti{{1, 1}, {60, 60}};
+    giro::Problema p;
+    for (int a = 0; a < articoli; ++a) {
+        std::vector<int> gruppo;
+        for (int l = 0; l < lotti[std::size_t(a) % lotti.size()]; ++l) {
+            QPoint c;
+            do
+                c = QPoint(int(g() % 60) + 1, int(g() % 60) + 1);
+            while (pianta.scaffale(c.x(), c.y()));
+            gruppo.push_back(int(punti.size()));
+            punti << c;
+        }
+        p.gruppi.push_back(gruppo);
+    }
+    const TabellaDistanze tabella(pianta, punti);
+    p.numPunti = int(punti.size());
+    for (int a = 0; a < p.numPunti; ++a) {
+        for (int b = 0; b < p.numPunti; ++b)
+            p.distanze.push_back(tabella(a, b));
+    }
+    return p;
+}
+
+// The long cases of the search by improvements: articles x lots each.
+const std::tuple<const char*, int, int> CasiLunghi[] = {{"100x2", 100, 2}, {"200x1", 200, 1}};
+
+// One search by improvements in this fresh process; prints its time in nanoseconds.
+int freddoLungo(int articoli, int lotti)
+{
+    const giro::Problema p = problemaLungo(articoli, {lotti}, 42u);
+    const auto inizio = std::chrono::steady_clock::now();
+    const giro::Resoconto r = giro::migliora(p, {});
+    const double ns =
+        std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - inizio).count();
+    std::printf("%.0f miglioramenti %d\n", ns, int(r.soluzione.lunghezza));
+    return 0;
+}
+
 // One first search in this fresh process; prints its time in nanoseconds.
 int freddo(const char* nome, const char* via)
 {
@@ -381,6 +433,10 @@ int freddo(const char* nome, const char* via)
     for (const CasoEsatto& c : CasiEsatti) {
         if (std::strcmp(c.nome, nome) == 0)
             return freddoEsatto(c);
+    }
+    for (const auto& [lungo, articoli, lotti] : CasiLunghi) {
+        if (std::strcmp(lungo, nome) == 0)
+            return freddoLungo(articoli, lotti);
     }
     return 1;
 }
@@ -431,6 +487,57 @@ std::string obiettivo(double us, double obiettivoUs)
     return "<= " + tempo(obiettivoUs) + (us > 0 && us <= obiettivoUs ? " ok" : " MISSED");
 }
 
+// The long cases timed once in this process and, cold, in fresh processes; then the 200 small
+// warehouses against the exact search.
+void riepilogoMiglioramenti(const char* programma)
+{
+    std::printf("\nSearch by improvements (past fifteen articles), 60 x 60 floor with racks:\n");
+    std::printf("%-9s %12s %12s %12s %8s %8s %8s %12s\n", "case", "first walk", "final walk",
+                "cold", "length", "bound", "gap", "moves");
+    for (const auto& [nome, articoli, lotti] : CasiLunghi) {
+        const giro::Problema p = problemaLungo(articoli, {lotti}, 42u);
+        const auto inizio = std::chrono::steady_clock::now();
+        double primo = -1;
+        giro::OpzioniMiglioramento o;
+        o.migliorato = [&](const giro::Soluzione&) {
+            if (primo < 0)
+                primo = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() -
+                                                                  inizio)
+                            .count();
+        };
+        const giro::Resoconto r = giro::migliora(p, o);
+        const double us =
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - inizio)
+                .count();
+        const double freddoUs = medianaFredda(programma, nome, "auto");
+        std::printf("%-9s %12s %12s %12s %8lld %8lld %7.1f%% %12llu\n", nome, tempo(primo).c_str(),
+                    tempo(us).c_str(), freddoUs > 0 ? tempo(freddoUs).c_str() : "-",
+                    (long long)r.soluzione.lunghezza, (long long)r.limite,
+                    100.0 * double(r.soluzione.lunghezza - r.limite) / double(r.limite),
+                    (unsigned long long)r.mosse);
+    }
+    // 200 small warehouses (12 to 15 articles of one to three lots) against the exact search.
+    int uguali = 0;
+    double peggiore = 0, tempoMassimo = 0;
+    for (unsigned seme = 1; seme <= 200; ++seme) {
+        const int n = 12 + int(seme % 4);
+        std::mt19937 g(seme * 7919u + 1u);
+        std::vector<int> lotti;
+        for (int a = 0; a < n; ++a)
+            lotti.push_back(1 + int(g() % 3));
+        const giro::Problema p = problemaLungo(n, lotti, 1000u + seme);
+        const giro::Resoconto r = giro::migliora(p, {});
+        const giro::Soluzione e = giro::risolvi(p, [] { return true; });
+        uguali += r.soluzione.lunghezza == e.lunghezza;
+        peggiore = std::max(peggiore, double(r.soluzione.lunghezza - e.lunghezza) /
+                                          double(std::max<std::int64_t>(1, e.lunghezza)));
+        tempoMassimo = std::max(tempoMassimo, r.secondi);
+    }
+    std::printf("%-9s %d of 200 as short as the exact search, the largest excess %.1f%%, the "
+                "longest search %s\n",
+                "confronto", uguali, 100.0 * peggiore, tempo(tempoMassimo * 1e6).c_str());
+}
+
 void riepilogo(const Raccolta& r, const char* programma)
 {
     const misura::Via via = misura::viaInUso();
@@ -477,6 +584,7 @@ void riepilogo(const Raccolta& r, const char* programma)
                     obiettivo(it->second.us, c.obiettivoUs).c_str(),
                     obiettivo(freddoUs, c.freddoDoppio ? 2 * it->second.us : 0).c_str());
     }
+    riepilogoMiglioramenti(programma);
 }
 
 } // namespace

@@ -5,18 +5,18 @@
 #   scripts/fuzz.sh <target> [seconds] [extra libFuzzer options...]
 #   scripts/fuzz.sh fuzz_profilo 600 -jobs=4
 #
-# Targets: fuzz_conversione, fuzz_profilo, fuzz_caricamento. The inputs the run finds worth
+# Targets: fuzz_conversione, fuzz_profilo, fuzz_caricamento, fuzz_csv. The inputs the run finds worth
 # keeping go to build-fuzz/corpus/<target>/ (the committed corpus is not touched), crashes to
 # build-fuzz/findings/<target>/; a crash worth keeping is copied into fuzz/regressions/<target>/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-target=${1:?"usage: scripts/fuzz.sh <fuzz_conversione|fuzz_profilo|fuzz_caricamento> [seconds] [options]"}
+target=${1:?"usage: scripts/fuzz.sh <fuzz_conversione|fuzz_profilo|fuzz_caricamento|fuzz_csv> [seconds] [options]"}
 seconds=${2:-60}
 shift $(( $# >= 2 ? 2 : 1 ))
 
 case "$target" in
-    fuzz_conversione|fuzz_profilo|fuzz_caricamento) ;;
+    fuzz_conversione|fuzz_profilo|fuzz_caricamento|fuzz_csv) ;;
     *) echo "Unknown target: $target" >&2; exit 2 ;;
 esac
 

@@ -14,6 +14,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 
 // Undo and redo: every change of the warehouse is a step of the history, "Annulla …" and
@@ -34,6 +35,8 @@ private slots:
     void aLoadStartsANewHistory();
     void undoneBackToTheFileAsSaved();
     void notWhileASearchOrItsWalkRuns();
+    void undoAfterAStoppedWalk_data();
+    void undoAfterAStoppedWalk();
 
 private:
     QString load(Programma& p) const;
@@ -170,8 +173,11 @@ void act(Programma& p, const QString& action)
     } else if (w[0] == u"azzera") {
         p.action("Azzera1")->trigger();
     } else if (w[0].startsWith(u"imposta")) {
-        const bool ok = w[0] == u"imposta-ok";
-        p.whenModal([ok](QDialog* d) {
+        const bool ok = w[0] != u"imposta-esci";
+        const bool qta = w[0] == u"imposta-qta";
+        p.whenModal([ok, qta](QDialog* d) {
+            if (qta)
+                d->findChild<StringGrid*>(QStringLiteral("StGr2"))->setCell(5, 1, "99");
             QTest::mouseClick(d->findChild<QAbstractButton*>(ok ? QStringLiteral("BtOk")
                                                                 : QStringLiteral("BtEsci")),
                               Qt::LeftButton);
@@ -294,12 +300,12 @@ void TestAnnulla::eachStepUndoneAndRedone_data()
     QTest::newRow("Azzera after a walk") << "ricerca"
                                          << "azzera"
                                          << "azzeramento";
-    QTest::newRow("Imposta Magazzino, OK") << ""
-                                           << "imposta-ok"
-                                           << "impostazione magazzino";
-    QTest::newRow("Imposta Magazzino, Esci: the reset alone") << ""
-                                                              << "imposta-esci"
-                                                              << "impostazione magazzino";
+    // On the loaded warehouse the dialog shows its records (the reset of a warehouse the
+    // dialog set up: tst_guida).
+    QTest::newRow("Imposta Magazzino on the loaded warehouse, a quantity edited")
+        << ""
+        << "imposta-qta"
+        << "impostazione magazzino";
     QTest::newRow("pick list composed anew") << ""
                                              << "lista"
                                              << "lista di carico";
@@ -510,6 +516,59 @@ void TestAnnulla::notWhileASearchOrItsWalkRuns()
     QCOMPARE(p.grid()->cell(3, 3), QStringLiteral("Carrello"));
     QCOMPARE(p.grid()->cell(9, 9), QString());
     QCOMPARE(p.grid()->cell(2, 2), QStringLiteral("Filo 1,pta 1 10 Kg."));
+}
+
+void TestAnnulla::undoAfterAStoppedWalk_data()
+{
+    QTest::addColumn<QString>("step"); // taken while the trolley walks
+    QTest::newRow("a rack drawn: the walk stops") << "scaffale 12 12";
+    QTest::newRow("the exit placed: the walk goes on to it") << "uscita 9 9";
+}
+
+void TestAnnulla::undoAfterAStoppedWalk()
+{
+    QFETCH(QString, step);
+    Programma p;
+    const QString file = load(p);
+    auto* timer = p.main->findChild<QTimer*>(QStringLiteral("Timer1"));
+    QTest::mouseClick(p.button("Ricerca"), Qt::LeftButton);
+    QTRY_VERIFY(p.m().ColCarrello != 3 || p.m().RigaCarrello != 3); // on its way
+    act(p, step);
+    QTRY_VERIFY_WITH_TIMEOUT(!timer->isActive(), 15000);
+    QVERIFY(p.action("Annulla1")->isEnabled());
+
+    // Undone: the warehouse as the file has it, the trolley where the file put it and nowhere
+    // else, ready for a search.
+    key(p, Qt::CTRL | Qt::Key_Z);
+    QCOMPARE(QPoint(p.m().ColCarrello, p.m().RigaCarrello), QPoint(3, 3));
+    QCOMPARE(QPoint(p.m().ColUscita, p.m().RigaUscita), QPoint(6, 6));
+    int carrelli = 0;
+    for (const StringGridModel::Cell& c : p.grid()->gridModel()->cells())
+        carrelli += c.text == u"Carrello";
+    QCOMPARE(carrelli, 1);
+    QCOMPARE(p.grid()->cell(3, 3), QStringLiteral("Carrello"));
+    QVERIFY(p.button("Ricerca")->isEnabled());
+    QVERIFY(!p.main->modificato());
+    QVERIFY(!p.main->isWindowModified());
+
+    // Redone: the step again, from the same trolley.
+    key(p, Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
+    QCOMPARE(QPoint(p.m().ColCarrello, p.m().RigaCarrello), QPoint(3, 3));
+    QVERIFY(p.button("Ricerca")->isEnabled());
+    QVERIFY(p.main->modificato());
+    key(p, Qt::CTRL | Qt::Key_Z);
+
+    // The search starts from the trolley's cell and its walk ends on the exit.
+    QTest::mouseClick(p.button("Ricerca"), Qt::LeftButton);
+    QVERIFY(timer->isActive());
+    QVERIFY2(p.label("Label1").endsWith(QStringLiteral("=10 case")), qPrintable(p.label("Label1")));
+    QTRY_VERIFY_WITH_TIMEOUT(!timer->isActive(), 15000);
+    QCOMPARE(QPoint(p.m().ColCarrello, p.m().RigaCarrello), QPoint(6, 6));
+    QCOMPARE(p.grid()->cell(3, 3), QString());
+
+    // Back where the file put it, as far as the title goes.
+    QVERIFY(!p.main->modificato());
+    Q_UNUSED(file);
 }
 
 QTEST_MAIN(TestAnnulla)

@@ -1,18 +1,23 @@
 #include "app/Comune/appsetup.h"
 #include "app/Comune/colori.h"
 #include "app/Comune/dialogs.h"
+#include "app/Main/dimensionidialog.h"
 #include "app/Main/mapdelegate.h"
 #include "programma.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFontInfo>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPalette>
 #include <QScopeGuard>
+#include <QSpinBox>
 #include <QTest>
+#include <QTextLayout>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
 
 // The look: Italian standard dialogs, the fonts the forms name, and map colours by role.
 class TestAspetto : public QObject
@@ -24,6 +29,10 @@ private slots:
     void standardButtonsReadItalian_data();
     void standardButtonsReadItalian();
     void saveQuestionReadsItalian();
+    void recoveryQuestion_data();
+    void recoveryQuestion();
+    void sizeDialogByKeys();
+    void pathInAMessageStaysWhole();
     void formFontsFallBackToInstalledOnes_data();
     void formFontsFallBackToInstalledOnes();
     void mapRolesToldApart_data();
@@ -32,6 +41,22 @@ private slots:
     void textsReadableOnEveryPalette();
     void mapTextsReadableOnEveryPalette();
 };
+
+namespace {
+
+// Alt+key on the message box, active as a window the user looks at; a box the key leaves open is
+// closed with Escape, so that the test fails instead of waiting.
+void answerByKey(QMessageBox* box, Qt::Key key)
+{
+    box->activateWindow();
+    QTRY_VERIFY(box->isActiveWindow());
+    QTest::keyClick(box, key, Qt::AltModifier);
+    // The button is pressed as a click is animated: a moment later.
+    if (!QTest::qWaitFor([box] { return !box->isVisible(); }, 2000))
+        box->reject();
+}
+
+} // namespace
 
 void TestAspetto::initTestCase()
 {
@@ -72,13 +97,119 @@ void TestAspetto::saveQuestionReadsItalian()
         for (QAbstractButton* b : box->buttons())
             texts << b->text();
         texts.sort();
-        box->button(QMessageBox::Discard)->click();
+        answerByKey(box, Qt::Key_N); // "&Non salvare"
     });
     poll.start(5);
     const SaveChoice answer = Dialogs::current().askToSave(
         nullptr, QStringLiteral("Quarvento"), QStringLiteral("Salvare le modifiche al magazzino?"));
-    QCOMPARE(texts, (QStringList{"Annulla", "Non salvare", "Salva"}));
+    QCOMPARE(texts, (QStringList{"&Annulla", "&Non salvare", "&Salva"}));
     QCOMPARE(answer, SaveChoice::Discard);
+}
+
+void TestAspetto::recoveryQuestion_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<RecoveryChoice>("answer");
+    QTest::newRow("Alt+R: Recupera") << int(Qt::Key_R) << RecoveryChoice::Recover;
+    QTest::newRow("Alt+S: Scarta") << int(Qt::Key_S) << RecoveryChoice::Discard;
+    QTest::newRow("Alt+P: Più tardi") << int(Qt::Key_P) << RecoveryChoice::Later;
+}
+
+// The real question at start-up: over the window, also when the window takes its place on the
+// screen only after the question came up, and each answer by its Alt+letter.
+void TestAspetto::recoveryQuestion()
+{
+    QFETCH(int, key);
+    QFETCH(RecoveryChoice, answer);
+    QWidget finestra;
+    finestra.setGeometry(40, 40, 300, 200);
+    finestra.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&finestra));
+    QPoint primo, dopo;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        poll.stop();
+        primo = box->frameGeometry().center() - finestra.frameGeometry().center();
+        finestra.setGeometry(200, 150, 900, 700); // maximised by the window manager, say
+        QTRY_COMPARE(box->frameGeometry().center(), finestra.frameGeometry().center());
+        dopo = box->frameGeometry().center() - finestra.frameGeometry().center();
+        answerByKey(box, Qt::Key(key));
+    });
+    poll.start(5);
+    const RecoveryChoice scelta = Dialogs::current().askToRecover(
+        &finestra, QStringLiteral("Quarvento"), QStringLiteral("Recuperare il magazzino?"),
+        QStringLiteral("Un magazzino non ancora salvato in un file."));
+    QCOMPARE(scelta, answer);
+    QCOMPARE(primo, QPoint());
+    QCOMPARE(dopo, QPoint());
+}
+
+// "Dimensioni magazzino…" without the mouse: Alt+R and Alt+C go to the fields, Alt+O is "OK".
+void TestAspetto::sizeDialogByKeys()
+{
+    DimensioniDialog dialog(20, 20);
+    dialog.show();
+    dialog.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    auto* colonne = dialog.findChild<QSpinBox*>(QStringLiteral("Colonne"));
+    auto* righe = dialog.findChild<QSpinBox*>(QStringLiteral("Righe"));
+    QTest::keyClick(&dialog, Qt::Key_C, Qt::AltModifier);
+    QTRY_VERIFY(colonne->hasFocus());
+    colonne->selectAll();
+    QTest::keyClicks(colonne, QStringLiteral("45"));
+    QTest::keyClick(&dialog, Qt::Key_R, Qt::AltModifier);
+    QTRY_VERIFY(righe->hasFocus());
+    righe->selectAll();
+    QTest::keyClicks(righe, QStringLiteral("30"));
+    QTest::keyClick(&dialog, Qt::Key_O, Qt::AltModifier);
+    QTRY_VERIFY(!dialog.isVisible());
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(dialog.righe(), 30);
+    QCOMPARE(dialog.colonne(), 45);
+    for (const char* nome : {"BtOk", "BtAnnulla"})
+        QVERIFY(
+            dialog.findChild<QAbstractButton*>(QString::fromLatin1(nome))->text().contains(u'&'));
+}
+
+// The message of a save into a read-only file: the line breaks before the file's name, never
+// inside it at a "/" or a "-".
+void TestAspetto::pathInAMessageStaysWhole()
+{
+    const QString percorso = QStringLiteral("/home/anna/magazzini-2025/centrale/scaffali.mag");
+    const QString testo =
+        QStringLiteral("Il magazzino non è stato salvato nel file \"%1\": il file è di sola "
+                       "lettura.\r\nIl file già esistente non è stato modificato.")
+            .arg(percorso);
+    QStringList righe;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        poll.stop();
+        const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        QTextLayout layout(label->text(), label->font());
+        QTextOption opzioni;
+        opzioni.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(opzioni);
+        layout.beginLayout();
+        for (QTextLine riga = layout.createLine(); riga.isValid(); riga = layout.createLine())
+            riga.setLineWidth(label->contentsRect().width());
+        layout.endLayout();
+        for (int i = 0; i < layout.lineCount(); ++i) {
+            const QTextLine riga = layout.lineAt(i);
+            righe << label->text().mid(riga.textStart(), riga.textLength()).remove(QChar(0x2060));
+        }
+        box->accept();
+    });
+    poll.start(5);
+    showMessage(testo, MessageType::Error, {MessageButton::Ok});
+    QVERIFY2(righe.size() > 2, qPrintable(righe.join(u'|'))); // the text needs more than a line
+    const auto intero = [&](const QString& r) { return r.contains(percorso); };
+    QVERIFY2(std::any_of(righe.begin(), righe.end(), intero), qPrintable(righe.join(u'|')));
 }
 
 void TestAspetto::formFontsFallBackToInstalledOnes_data()

@@ -69,9 +69,9 @@ void TestCorsie::tableAgreesWithAPlainWalk_data()
     QTest::addColumn<QStringList>("righe");
     QTest::addColumn<QList<Distanza3>>("attese");
     // Distances that a fault shared by the table and the plain walk would still get wrong.
-    QTest::newRow("open floor is rectilinear, also off the floor")
+    QTest::newRow("open floor is rectilinear, and walled off beyond its edge")
         << QStringList{".....", ".....", ".....", ".....", "....."}
-        << QList<Distanza3>{{{1, 1}, {5, 5}, 8}, {{0, 2}, {4, 3}, 5}, {{-300, 7}, {0, 2}, 305}};
+        << QList<Distanza3>{{{1, 1}, {5, 5}, 8}, {{0, 2}, {4, 3}, -1}, {{-300, 7}, {0, 2}, -1}};
     QTest::newRow("a wall with one gap: round its end")
         << QStringList{"...#...", "...#...", "...#...", "...#...", "......."}
         << QList<Distanza3>{{{1, 1}, {7, 1}, 14}, {{2, 5}, {6, 5}, 4}, {{3, 1}, {5, 1}, 10}};

@@ -170,16 +170,25 @@ void TestDocumento::markWhileADialogIsOpen()
 {
     Programma p;
     load(p);
-    // "Imposta Magazzino" clears the map before its dialog opens: the mark is there at once, and
-    // leaving with "Esci" keeps the cleared warehouse, and the mark.
-    bool markedInSetup = false;
-    p.whenModal([&](QDialog* d) {
-        markedInSetup = shownTitle(p).endsWith(u'*');
-        d->reject();
-    });
-    QTest::mouseClick(p.button("Imposta"), Qt::LeftButton);
-    QVERIFY(markedInSetup);
-    QVERIFY(p.main->isWindowModified());
+    // "Imposta Magazzino" on the loaded warehouse opens on its records and changes nothing
+    // until "OK": no mark while the dialog is open, nor after "Esci". After a reset it clears
+    // the map before its dialog opens: the mark is there at once, and leaving with "Esci" keeps
+    // the cleared warehouse, and the mark.
+    for (const bool azzerato : {false, true}) {
+        if (azzerato) {
+            p.dialogs.saveAnswers.enqueue(SaveChoice::Discard);
+            p.action("Azzera1")->trigger();
+            p.dialogs.saveAnswers.enqueue(SaveChoice::Discard);
+        }
+        bool markedInSetup = !azzerato;
+        p.whenModal([&](QDialog* d) {
+            markedInSetup = shownTitle(p).endsWith(u'*');
+            d->reject();
+        });
+        QTest::mouseClick(p.button("Imposta"), Qt::LeftButton);
+        QCOMPARE(markedInSetup, azzerato);
+        QCOMPARE(p.main->isWindowModified(), azzerato);
+    }
 
     // The pick-list dialog: its opening empties the pick list, a move refills it.
     load(p);
@@ -210,7 +219,8 @@ void TestDocumento::whatCountsAsAChange_data()
     QTest::newRow("the trolley moved") << "carrello" << true;
     QTest::newRow("the exit moved away and back is none") << "uscita-e-ritorno" << false;
     QTest::newRow("the reset") << "azzera" << true;
-    QTest::newRow("the setup dialog's OK") << "imposta" << true;
+    QTest::newRow("the setup dialog's OK on the loaded warehouse, nothing edited, is none")
+        << "imposta" << false;
     QTest::newRow("the pick list composed anew") << "lista" << true;
 }
 
@@ -291,8 +301,9 @@ void TestDocumento::questionBeforeChangesAreLost_data()
     row("Azzera, Salva", "azzera", true, S, true, true);
     row("Azzera, Non salvare", "azzera", true, N, true, false);
     row("Azzera, Annulla", "azzera", true, A, false, false);
-    row("Imposta Magazzino, Salva", "imposta", true, S, true, true);
-    row("Imposta Magazzino, Annulla", "imposta", true, A, false, false);
+    // The setup of a loaded warehouse edits it and loses nothing: nothing to ask.
+    QTest::newRow("Imposta Magazzino on the loaded warehouse: nothing asked")
+        << QStringLiteral("imposta") << true << A << false << true << false;
     row("Ricarica, nothing changed: at once", "ricarica", false, A, true, false);
     row("Ricarica, Salva", "ricarica", true, S, true, true);
     row("Ricarica, Non salvare", "ricarica", true, N, true, false);

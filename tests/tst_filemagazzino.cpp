@@ -35,7 +35,7 @@ private slots:
     void failedSaveReportedAndFileKept();
 
     void missingFileEmptiesTheWarehouse();
-    void locationWithoutArticleKeepsItsNumbers();
+    void locationWithoutArticleIsEmpty();
     void pickListEntries_data();
     void pickListEntries();
     void conversionErrorStopsTheLoad();
@@ -258,7 +258,7 @@ void TestFileMagazzino::roundTripRestoresTheWarehouse()
     QCOMPARE(p.dialogs.messages.size(), 0);
     QCOMPARE(warehouseState(), saved);
     QCOMPARE(modello().NumCombinazioni, 2);
-    QCOMPARE(modello().TestoSotto, ShortString("coperto"));
+    QCOMPARE(modello().TestoSotto, ShortString()); // the trolley's cell holds no location
     QCOMPARE(modello().LuogoScelto[1], 7);
     // The map is redrawn and, with markers and a pick list, the search is ready.
     QCOMPARE(p.grid()->cell(3, 4), QStringLiteral("Carrello"));
@@ -512,8 +512,8 @@ void TestFileMagazzino::missingFileEmptiesTheWarehouse()
     QCOMPARE(m.RigaUscita, 0);
     for (int i = 1; i <= NumLocazioni; ++i)
         QVERIFY(m.Locazioni[i]->Articolo.isEmpty());
-    QCOMPARE(m.Locazioni[4]->Col, 8); // the numbers of an absent article stay
-    QCOMPARE(m.Locazioni[4]->Qta, -3);
+    QCOMPARE(m.Locazioni[4]->Col, 0); // a load replaces the whole warehouse
+    QCOMPARE(m.Locazioni[4]->Qta, 0);
     QCOMPARE(Lista_F->DstList()->count(), 0);
     QCOMPARE(m.NumCombinazioni, 1);
     QCOMPARE(m.PartiteLista[2], 2); // counts of entries not read stay
@@ -524,7 +524,7 @@ void TestFileMagazzino::missingFileEmptiesTheWarehouse()
              QStringLiteral("Nuovo file: nessuno.mag\r\nnon esiste ancora: \"Salva\" lo crea."));
 }
 
-void TestFileMagazzino::locationWithoutArticleKeepsItsNumbers()
+void TestFileMagazzino::locationWithoutArticleIsEmpty()
 {
     Programma p;
     setLocation(3, QStringLiteral("Dado"), 4, 5, 6, 7);
@@ -533,7 +533,7 @@ void TestFileMagazzino::locationWithoutArticleKeepsItsNumbers()
     load(p, path());
     const TLocazione& l3 = *modello().Locazioni[3];
     QCOMPARE(l3.Articolo, ShortString());
-    QCOMPARE((QList<qint16>{l3.Pta, l3.Riga, l3.Col, l3.Qta}), (QList<qint16>{4, 5, 6, 7}));
+    QCOMPARE((QList<qint16>{l3.Pta, l3.Riga, l3.Col, l3.Qta}), (QList<qint16>{0, 0, 0, 0}));
     const TLocazione& l2 = *modello().Locazioni[2];
     QCOMPARE(l2.Articolo, ShortString("Vite"));
     // Missing numbers of a named location read 0; text after the digits is ignored.

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QListWidget>
 #include <QMap>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -39,7 +40,7 @@ enum class Ricerca {
     Percorso,       // a route is found and the walk ends on the exit
     NessunPercorso, // every route is longer than the 30000 cells a search starts from: none is
                     // taken, nothing is walked, and nothing is shown but the counts
-    FuoriMappa,     // a route is found; the walk stops with one message where it leaves the grid
+    FuoriPianta,    // a lot or a marker lies off the floor: one warning names it, no route
 };
 Q_DECLARE_METATYPE(Ricerca)
 
@@ -183,24 +184,33 @@ void TestFiliOstili::hostileFile_data()
     const auto cella = [](const QByteArray& chiave, const QByteArray& v) {
         return sezione(con(base(), chiave, v));
     };
+    // A location drawn off the floor loads as it is, and the load says so; no walk reaches it.
+    const auto fuoriDal = [](int riga, int col) {
+        return QStringLiteral("La locazione \"Filo\" (locazione 1, riga %1, colonna %2) è fuori "
+                              "dal magazzino, che ha 20 righe e 20 colonne: è stata caricata "
+                              "com'è, ma nessun percorso la raggiunge.")
+            .arg(riga)
+            .arg(col);
+    };
+    const QString nessunPassaggio = QStringLiteral("fuori dalla pianta");
     QTest::newRow("location row -1 is refused by the map")
         << cella("Riga1", "-1") << fuori << filo << 1 << Ricerca::Disabilitata << nessuno;
-    QTest::newRow("location column -1: the walk stops at the grid's edge")
-        << cella("Col1", "-1") << nessuno << filo << 1 << Ricerca::FuoriMappa << fuori;
-    QTest::newRow("location row 0, the header row")
-        << cella("Riga1", "0") << nessuno << filo << 1 << Ricerca::Percorso << nessuno;
+    QTest::newRow("location column -1: not on the map, and no walk reaches it")
+        << cella("Col1", "-1") << nessuno << filo << 1 << Ricerca::FuoriPianta << nessunPassaggio;
+    QTest::newRow("location row 0, the header row") << cella("Riga1", "0") << fuoriDal(0, 5) << filo
+                                                    << 1 << Ricerca::FuoriPianta << nessunPassaggio;
     QTest::newRow("location column 0, the header column")
-        << cella("Col1", "0") << nessuno << filo << 1 << Ricerca::Percorso << nessuno;
+        << cella("Col1", "0") << nessuno << filo << 1 << Ricerca::FuoriPianta << nessunPassaggio;
     QTest::newRow("location row 21, past the map")
-        << cella("Riga1", "21") << nessuno << filo << 1 << Ricerca::Percorso << nessuno;
+        << cella("Riga1", "21") << fuoriDal(21, 5) << filo << 1 << Ricerca::FuoriPianta
+        << nessunPassaggio;
     QTest::newRow("location column 21, past the map")
-        << cella("Col1", "21") << nessuno << filo << 1 << Ricerca::Percorso << nessuno;
-    QTest::newRow("location row 32767, no route under 30000 cells")
-        << cella("Riga1", "32767") << nessuno << filo << 1 << Ricerca::NessunPercorso << nessuno;
-    QTest::newRow("location row 10000, a walk of 20000 cells")
-        << cella("Riga1", "10000") << nessuno << filo << 1 << Ricerca::Percorso << nessuno;
-    QTest::newRow("location column 32767, no route under 30000 cells")
-        << cella("Col1", "32767") << nessuno << filo << 1 << Ricerca::NessunPercorso << nessuno;
+        << cella("Col1", "21") << fuoriDal(3, 21) << filo << 1 << Ricerca::FuoriPianta
+        << nessunPassaggio;
+    QTest::newRow("location row 32767") << cella("Riga1", "32767") << fuoriDal(32767, 5) << filo
+                                        << 1 << Ricerca::FuoriPianta << nessunPassaggio;
+    QTest::newRow("location column 32767") << cella("Col1", "32767") << fuoriDal(3, 32767) << filo
+                                           << 1 << Ricerca::FuoriPianta << nessunPassaggio;
 
     // Rows and columns of the markers.
     QTest::newRow("exit row -1 is refused by the map")
@@ -209,13 +219,13 @@ void TestFiliOstili::hostileFile_data()
         << cella("ColCarrello", "-1") << nessuno << filo << 1 << Ricerca::Disabilitata << nessuno;
     QTest::newRow("exit column 0 leaves it not placed")
         << cella("ColUscita", "0") << nessuno << filo << 1 << Ricerca::Disabilitata << nessuno;
-    QTest::newRow("trolley row 0, the header row")
-        << cella("RigaCarrello", "0") << nessuno << filo << 1 << Ricerca::Percorso << nessuno;
+    QTest::newRow("trolley row 0, the header row") << cella("RigaCarrello", "0") << nessuno << filo
+                                                   << 1 << Ricerca::FuoriPianta << nessunPassaggio;
     QTest::newRow("exit column 21, past the map")
-        << cella("ColUscita", "21") << nessuno << filo << 1 << Ricerca::Percorso << nessuno;
-    QTest::newRow("exit row 32767, no route under 30000 cells")
-        << cella("RigaUscita", "32767") << nessuno << filo << 1 << Ricerca::NessunPercorso
-        << nessuno;
+        << cella("ColUscita", "21") << nessuno << filo << 1 << Ricerca::FuoriPianta
+        << QStringLiteral("l'uscita (riga 9, colonna 21, fuori dalla pianta)");
+    QTest::newRow("exit row 32767") << cella("RigaUscita", "32767") << nessuno << filo << 1
+                                    << Ricerca::FuoriPianta << nessunPassaggio;
 
     // The pick list.
     QTest::newRow("pick list naming no record")
@@ -273,7 +283,7 @@ void TestFiliOstili::hostileFile()
     QTest::mouseClick(cerca, Qt::LeftButton);
     auto* timer = p.main->findChild<QTimer*>(QStringLiteral("Timer1"));
     QVERIFY(timer);
-    QCOMPARE(timer->isActive(), ricerca == Ricerca::Percorso || ricerca == Ricerca::FuoriMappa);
+    QCOMPARE(timer->isActive(), ricerca == Ricerca::Percorso);
 
     // The walk, tick by tick as Timer1 would run it, with a bound far above the longest one.
     int tick = 0;
@@ -287,15 +297,20 @@ void TestFiliOstili::hostileFile()
         QVERIFY(p.label("Label2").startsWith(QStringLiteral(" Considerate 1 Combinazioni,")));
     } else if (ricerca == Ricerca::Percorso) {
         QCOMPARE(p.dialogs.texts(), QStringList());
-        QVERIFY(p.label("Label1").endsWith(QStringLiteral(" case")) ||
-                p.label("Label1").size() == 255);
+        // The route's text, whole or cut at 255 characters; past the exhaustive search's
+        // limits after the line on what is proven of the length.
+        static const QRegularExpression linea(QStringLiteral("^Lunghezza: [^\r]*\r\n"));
+        const QString testo = p.label("Label1").remove(linea);
+        QVERIFY2(testo.endsWith(QStringLiteral(" case")) || testo.size() == 255,
+                 qPrintable(p.label("Label1")));
         QCOMPARE(p.m().ColCarrello, p.m().ColUscita);
         QCOMPARE(p.m().RigaCarrello, p.m().RigaUscita);
     } else {
         QCOMPARE(p.dialogs.messages.size(), 1);
         QVERIFY2(p.dialogs.messages.first().text.contains(parola),
                  qPrintable(p.dialogs.messages.first().text));
-        QCOMPARE(p.dialogs.messages.first().type, MessageType::Error);
+        QCOMPARE(p.dialogs.messages.first().type,
+                 ricerca == Ricerca::FuoriPianta ? MessageType::Warning : MessageType::Error);
     }
     QVERIFY(cerca->isEnabled());
     QVERIFY(p.button("Chiudi")->isEnabled());

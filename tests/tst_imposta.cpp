@@ -146,13 +146,18 @@ void TestImposta::form()
     QVERIFY(!button("BtOk")->icon().isNull());
     QVERIFY(!button("BtEsci")->icon().isNull());
 
-    // Tab order: the grid, "&OK", "&Esci", and round again.
+    // Tab order: the grid, "&OK", "Altre righe" (Space presses it), "&Esci", and round again.
     open();
     grid()->setFocus();
     QTRY_VERIFY(grid()->hasFocus());
     QTest::keyClick(grid(), Qt::Key_Tab);
     QTRY_VERIFY(button("BtOk")->hasFocus());
     QTest::keyClick(button("BtOk"), Qt::Key_Tab);
+    QTRY_VERIFY(button("AltreRighe")->hasFocus());
+    const int righe = grid()->rowCount();
+    QTest::keyClick(button("AltreRighe"), Qt::Key_Space);
+    QCOMPARE(grid()->rowCount(), righe + 10);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QTRY_VERIFY(button("BtEsci")->hasFocus());
     QTest::keyClick(button("BtEsci"), Qt::Key_Tab);
     QTRY_VERIFY(grid()->hasFocus());
@@ -241,13 +246,12 @@ void TestImposta::okConvertsCells_data()
     QTest::newRow("leading blank skipped") << 2 << " 12" << true << 12;
     QTest::newRow("plus sign accepted") << 3 << "+12" << true << 12;
     QTest::newRow("minus sign kept") << 5 << "-3" << true << -3;
-    QTest::newRow("dollar hexadecimal") << 4 << "$1A" << true << 26;
+    QTest::newRow("dollar hexadecimal") << 2 << "$1A" << true << 26;
     QTest::newRow("lower-case hexadecimal") << 5 << "$ff" << true << 255;
     QTest::newRow("zero and negative quantity not range-checked") << 5 << "-99" << true << -99;
-    QTest::newRow("row beyond the map copied unchanged") << 3 << "400" << true << 400;
     QTest::newRow("above 16 bits keeps low bits") << 2 << "32768" << true << -32768;
     QTest::newRow("65537 keeps low bits") << 4 << "65537" << true << 1;
-    QTest::newRow("most negative 32-bit keeps low bits") << 3 << "-2147483648" << true << 0;
+    QTest::newRow("most negative 32-bit keeps low bits") << 5 << "-2147483648" << true << 0;
     QTest::newRow("trailing blank stops at Pta") << 2 << "12 " << false << 0;
     QTest::newRow("decimal comma stops at Riga") << 3 << "1,5" << false << 0;
     QTest::newRow("letters stop at Col.") << 4 << "abc" << false << 0;

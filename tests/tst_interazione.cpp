@@ -192,8 +192,9 @@ void TestInterazione::markersOverEachOther()
 
 void TestInterazione::leftoverMarkerTextAfterALoad()
 {
-    // A load clears nothing, so the trolley's old cell keeps a "Carrello" that no marker stands
-    // on. Markers that later meet there must still be told apart by where they stand.
+    // A load shows the loaded warehouse alone: the trolley's old cell is emptied. A "Carrello"
+    // that no marker stands on can still be left on the map (a redraw clears nothing), and
+    // markers that later meet there must still be told apart by where they stand.
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString file = dir.filePath(QStringLiteral("carrello.mag"));
@@ -207,7 +208,8 @@ void TestInterazione::leftoverMarkerTextAfterALoad()
     p.dialogs.files.enqueue(file);
     p.action("Ricarica1")->trigger();
     QCOMPARE(p.grid()->cell(10, 10), QStringLiteral("Carrello"));
-    QCOMPARE(p.grid()->cell(3, 3), QStringLiteral("Carrello")); // the leftover
+    QCOMPARE(p.grid()->cell(3, 3), QString());
+    p.grid()->setCell(3, 3, QStringLiteral("Carrello")); // a leftover
 
     place(p, "PosizionaUscita1", 3, 3);
     place(p, "PosizionaCarrello1", 3, 3);
@@ -218,7 +220,7 @@ void TestInterazione::leftoverMarkerTextAfterALoad()
     QCOMPARE(p.grid()->cell(6, 6), QStringLiteral("Carrello"));
 
     // The exit leaves: its cell shows again what it showed before the exit came, which is the
-    // load's leftover, and no "Uscita" stays behind.
+    // leftover, and no "Uscita" stays behind.
     place(p, "PosizionaUscita1", 8, 8);
     QCOMPARE(p.grid()->cell(3, 3), QStringLiteral("Carrello"));
     QCOMPARE(p.grid()->cell(8, 8), QStringLiteral("Uscita"));

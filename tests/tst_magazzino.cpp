@@ -27,6 +27,7 @@ private slots:
     void sizeKeysRead_data();
     void sizeKeysRead();
     void sizeAndLocationKeysWrittenOnlyWhenNeeded();
+    void pickListOfTwoHundredArticles();
     void fileOfTenLocationsLoadsAlikeIntoALargerWarehouse();
     void whatASmallerFloorLeavesOut_data();
     void whatASmallerFloorLeavesOut();
@@ -213,7 +214,10 @@ void TestMagazzino::sizeKeysRead_data()
         << QStringList{nota("75", "Righe", 60, "righe")};
     QTest::newRow("below the smallest, negative: 5")
         << QByteArray("Righe=3\r\nColonne=-4\r\n") << QSize(5, 5)
-        << QStringList{nota("3", "Righe", 5, "righe"), nota("-4", "Colonne", 5, "colonne")};
+        << QStringList{nota("3", "Righe", 5, "righe"), nota("-4", "Colonne", 5, "colonne"),
+                       QStringLiteral("La locazione \"Filo\" (locazione 1, riga 2, colonna 9) è "
+                                      "fuori dal magazzino, che ha 5 righe e 5 colonne: è stata "
+                                      "caricata com'è, ma nessun percorso la raggiunge")};
     QTest::newRow("no number, empty: 20")
         << QByteArray("Righe=trenta\r\nColonne=\r\n") << QSize(20, 20)
         << QStringList{nota("trenta", "Righe", 20, "righe"), nota("", "Colonne", 20, "colonne")};
@@ -294,6 +298,42 @@ void TestMagazzino::sizeAndLocationKeysWrittenOnlyWhenNeeded()
     QVERIFY(bytes.contains("\r\nArticolo12=A12\r\n"));
     QVERIFY(bytes.contains("\r\nListaPrelievo9=A10\r\n"));
     QVERIFY(bytes.contains("\r\nArticolo013=a mano\r\nArticolo13b=a mano\r\n"));
+}
+
+void TestMagazzino::pickListOfTwoHundredArticles()
+{
+    // Every location a warehouse can hold, each its own article, all on the pick list, every
+    // second one with two lots: the keys run to ListaPrelievo199 and come back whole.
+    const QString nome = m_dir->filePath(QStringLiteral("w.mag"));
+    Modello m;
+    m.creaLocazioni();
+    m.dimensionaLocazioni(MaxLocazioni);
+    QStringList lista;
+    for (int i = 1; i <= MaxLocazioni; ++i) {
+        m.Locazioni[i]->Articolo = QStringLiteral("A%1").arg(i);
+        m.Locazioni[i]->Col = qint16(1 + i % 20);
+        m.PartiteLista[i] = qint16(1 + i % 2);
+        lista << QStringLiteral("A%1").arg(i);
+    }
+    {
+        ProfileFile file(nome);
+        salvaMagazzino(m, lista, file);
+        QVERIFY(file.commit());
+    }
+    const QByteArray bytes = fileBytes(nome);
+    QVERIFY(bytes.contains("\r\nListaPrelievo199=A200\r\nPartiteListaPrelievo199=1\r\n"));
+    QVERIFY(!bytes.contains("ListaPrelievo200"));
+
+    Modello letto;
+    letto.creaLocazioni();
+    std::vector<VoceLista> voci;
+    caricaMagazzino(ProfileFile(nome), letto, voci);
+    QCOMPARE(letto.numLocazioni(), MaxLocazioni);
+    QCOMPARE(int(voci.size()), MaxLocazioni);
+    for (int k = 0; k < MaxLocazioni; ++k) {
+        QCOMPARE(voci[std::size_t(k)].testo, lista.at(k));
+        QCOMPARE(letto.PartiteLista[k + 1], m.PartiteLista[k + 1]);
+    }
 }
 
 void TestMagazzino::fileOfTenLocationsLoadsAlikeIntoALargerWarehouse()

@@ -65,11 +65,27 @@ void TestMainWindow::popupMenuItems()
     QStringList captions;
     for (QAction* a : menu->actions())
         captions << (a->isSeparator() ? QStringLiteral("-") : a->text());
-    QCOMPARE(captions,
-             (QStringList{"Posiziona Carrello", "Posiziona Uscita", "Posiziona Scaffali",
-                          "Togli Scaffali", "-", "Ridisegna", "Dimensioni magazzino…", "Azzera",
-                          "-", "Annulla", "Ripeti", "-", "Salva", "Ricarica", "File recenti",
-                          "Copia percorso", "Stampa percorso…", "-", "Esci"}));
+    QCOMPARE(captions, (QStringList{"Posiziona Carrello",
+                                    "Posiziona Uscita",
+                                    "Posiziona Scaffali",
+                                    "Togli Scaffali",
+                                    "-",
+                                    "Ridisegna",
+                                    "Dimensioni magazzino…",
+                                    "Azzera",
+                                    "-",
+                                    "Annulla",
+                                    "Ripeti",
+                                    "-",
+                                    "Salva",
+                                    "Ricarica",
+                                    "File recenti",
+                                    "Importa locazioni…",
+                                    "Copia percorso",
+                                    "Esporta percorso…",
+                                    "Stampa percorso…",
+                                    "-",
+                                    "Esci"}));
     QVERIFY(p.action("PosizionaCarrello1")->isChecked());
     QVERIFY(!p.action("PosizionaUscita1")->isChecked());
     QVERIFY(p.action("PosizionaScaffali1")->isCheckable());

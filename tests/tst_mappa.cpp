@@ -22,7 +22,7 @@ private slots:
     void negativeRowStopsTheOperation_data();
     void negativeRowStopsTheOperation();
     void longNameCutTo255();
-    void failedResetStopsImposta();
+    void impostaOpensOnRecordsFromElsewhere();
 };
 
 namespace {
@@ -210,21 +210,21 @@ void TestMappa::longNameCutTo255()
     QCOMPARE(p.grid()->cell(1, 1), QString(250, u'n') + QStringLiteral(",pta "));
 }
 
-void TestMappa::failedResetStopsImposta()
+void TestMappa::impostaOpensOnRecordsFromElsewhere()
 {
-    // The reset inside "&Imposta Magazzino" fails on a record with a negative row: the button's
-    // handler stops there, so the setup dialog is not shown and nothing after it happens.
+    // A record with a negative row (from a file or an undo) is no warehouse the dialog set up:
+    // "&Imposta Magazzino" resets nothing and opens on the records, and "Esci" leaves them.
     Programma p;
     setRecord(p.m(), 4, QStringLiteral("Bad"), 1, -2, 3, 1);
-    bool shown = false;
-    p.whenModal([&shown](QDialog* d) {
-        shown = true;
+    QString riga4;
+    p.whenModal([&riga4](QDialog* d) {
+        riga4 = d->findChild<StringGrid*>(QStringLiteral("StGr2"))->cell(3, 4);
         d->reject();
     });
-    QTest::mouseClick(p.button("Imposta"), Qt::LeftButton); // a modal dialog would run in here
-    QVERIFY(!shown);
-    QCOMPARE(p.dialogs.texts(), QStringList{"List index out of bounds."});
-    QVERIFY(!p.button("BtListacar")->isEnabled());
+    QTest::mouseClick(p.button("Imposta"), Qt::LeftButton);
+    QCOMPARE(riga4, QStringLiteral("-2"));
+    QCOMPARE(p.dialogs.texts(), QStringList());
+    QCOMPARE(p.m().Locazioni[4]->Riga, -2);
     QCOMPARE(p.m().StatoGuida, 0);
 }
 

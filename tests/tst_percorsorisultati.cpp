@@ -3,6 +3,8 @@
 #include "app/Comune/captionlabel.h"
 #include "app/Comune/preferenze.h"
 #include "app/Comune/stringgrid.h"
+#include "core/search/ricerca.h"
+#include "core/search/ricercaesatta.h"
 #include "support/ricercapronta.h"
 
 #include <QAction>
@@ -130,7 +132,45 @@ private slots:
     void namesShownAsWritten();
     void tooltipsFitOnTheScreen_data();
     void tooltipsFitOnTheScreen();
+    void countsShownWhole_data();
+    void countsShownWhole();
 };
+
+void TestPercorsoRisultati::countsShownWhole_data()
+{
+    QTest::addColumn<QString>("conteggi");
+    QTest::addColumn<int>("punti"); // the font's size
+    QTest::addColumn<bool>("tooltip");
+    const QString breve = QString(testoConteggi(Modello{}));
+    const QString esatta = QString(testoConteggiEsatti(3628800, 51185893014090757ULL));
+    QTest::newRow("the exhaustive search's counts fit") << breve << 10 << false;
+    QTest::newRow("a large exact count: wrapped past the box, whole in the tooltip")
+        << esatta << 10 << true;
+    QTest::newRow("a larger font cuts the short counts too") << breve << 20 << true;
+}
+
+// The purple counts under the route: a text that does not fit in its box is whole in the box's
+// tooltip; one that fits leaves the tooltip to the results' box.
+void TestPercorsoRisultati::countsShownWhole()
+{
+    QFETCH(QString, conteggi);
+    QFETCH(int, punti);
+    QFETCH(bool, tooltip);
+    Programma p;
+    auto* label = p.main->findChild<CaptionLabel*>(QStringLiteral("Label2"));
+    label->setCaption(conteggi);
+    QFont font = label->font();
+    font.setPointSize(punti);
+    label->setFont(font);
+    const QString intero = QString(conteggi).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    // What the box shows, laid out as the label lays it out.
+    const QRect serve =
+        label->fontMetrics().boundingRect(QRect(0, 0, label->contentsRect().width(), 10000),
+                                          int(label->alignment()) | Qt::TextWordWrap, intero);
+    QCOMPARE(serve.height() > label->contentsRect().height(), tooltip);
+    QCOMPARE(tooltipShown(label->toolTip()), tooltip ? intero.trimmed() : QString());
+    QVERIFY(label->caption() == conteggi); // the caption itself is never cut
+}
 
 void TestPercorsoRisultati::tenStopsLengthStaysVisible()
 {

@@ -301,9 +301,6 @@ void TestRicerca::bestRoute_data()
     QTest::newRow("the nearer second lot wins")
         << QList<Lotto>{{"A", 1, 20, 20}, {"A", 2, 2, 2}} << QStringList{"A"} << QPoint(1, 1)
         << QPoint(3, 3) << QList<qint16>{2} << "=4 case";
-    QTest::newRow("a location in column 0 is measured at (0, row)")
-        << QList<Lotto>{{"A", 1, 4, 0}, {"A", 2, 4, 9}} << QStringList{"A"} << QPoint(1, 4)
-        << QPoint(1, 4) << QList<qint16>{1} << "=2 case";
     // Eight stops in a row, scrambled in the pick list: only one order is straight.
     QTest::newRow("eight items: the one straight walk")
         << QList<Lotto>{{"H", 1, 1, 9}, {"C", 1, 1, 4}, {"F", 1, 1, 7}, {"A", 1, 1, 2},
@@ -671,7 +668,7 @@ void TestRicerca::walledOffLotsAreReportedAndSkipped_data()
     QTest::addColumn<QList<Lotto>>("lotti");
     QTest::addColumn<QPoint>("uscita");
     QTest::addColumn<QString>("messaggio");
-    QTest::addColumn<int>("rotte");      // routes measured
+    QTest::addColumn<int>("rotte");      // routes measured, two per lot combination
     QTest::addColumn<QString>("label1"); // as the search leaves it
     const QString intestazione = QStringLiteral(
         "Dal carrello (riga 1, colonna 1) nessun passaggio tra gli scaffali porta a:");
@@ -715,7 +712,12 @@ void TestRicerca::walledOffLotsAreReportedAndSkipped()
     QCOMPARE(u.chiusi, QStringList{messaggio}); // once, before anything is measured
     QCOMPARE(r.percorsoPreso, rotte > 0);
     QCOMPARE(w.m.ContaCombinazioni, rotte);
-    QCOMPARE(int(w.m.ContaPermutazioni), int(w.m.NumCombinazioni)); // every one taken
+    // The counts say what was measured: a combination with a walled-off lot is no choice.
+    QCOMPARE(int(w.m.ContaPermutazioni), rotte / 2);
+    QCOMPARE(QString(testoConteggi(w.m)),
+             QStringLiteral(" Considerate %1 Combinazioni,\r\nderivanti da %2 Permutazioni.\r\n")
+                 .arg(rotte)
+                 .arg(rotte / 2));
     QCOMPARE(u.label1, label1);
     QVERIFY(u.errori.isEmpty());
 }

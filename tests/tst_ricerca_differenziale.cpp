@@ -71,7 +71,7 @@ struct Caso
         auto cella = [&] {
             if (tra(0, 40) == 0)
                 return QPoint(tra(-30000, 30000), tra(-30000, 30000));
-            return QPoint(tra(0, lato), tra(0, lato));
+            return QPoint(tra(1, lato), tra(1, lato));
         };
         // Every picked article on one record at least, the other records empty, unrelated or
         // more lots (now and then written in other letter case, which the lookup misses).
@@ -130,7 +130,7 @@ struct Caso
         if (tra(0, 2) == 0) {
             cambiaAl = tra(0, 6);
             cambiamento = tra(0, 2);
-            nuovaCella = QPoint(tra(0, lato), tra(0, lato));
+            nuovaCella = QPoint(tra(1, lato), tra(1, lato));
         }
         scaffali(seme);
     }

@@ -6,9 +6,11 @@
 #include "core/search/giro.h"
 #include "core/search/ricerca.h"
 #include "core/search/ricercaesatta.h"
+#include "core/search/ricercalunga.h"
 
 #include <QTest>
 #include <algorithm>
+#include <limits>
 #include <numeric>
 #include <random>
 
@@ -261,6 +263,8 @@ private slots:
     void pastThirtySixCombinationsAgreesWithBruteForce();
     void fifteenArticlesKnownShortestWalk();
     void resultsReadLikeTheExhaustiveOnes();
+    void countsText_data();
+    void countsText();
     void refused_data();
     void refused();
     void unreachable_data();
@@ -485,7 +489,9 @@ void TestRicercaEsatta::exactSearchAgreesWithTheExhaustiveOne()
         const int lunghezza = lunghezzaPresa(w);
         QVERIFY(lunghezza > 0);
         QCOMPARE(lunghezzaPresa(e), lunghezza);
-        QCOMPARE(ve.label1, QString(testoPercorso(e.m, &e.m.PercorsoMigliore[1], n, lunghezza)));
+        QCOMPARE(ve.label1,
+                 testoLunghezzaProvata(lunghezza, lunghezza) +
+                     QString(testoPercorso(e.m, &e.m.PercorsoMigliore[1], n, lunghezza)));
         ++presi;
         conLotti += w.m.NumCombinazioni > 1;
     }
@@ -584,8 +590,8 @@ void TestRicercaEsatta::fifteenArticlesKnownShortestWalk()
     QCOMPARE(lunghezzaPresa(w), 16);
     for (int l = 1; l <= 15; ++l)
         QCOMPARE(cellaDi(w.m, w.m.PercorsoMigliore[l]), QPoint(1 + l, 30));
-    QCOMPARE(v.label2, QStringLiteral(" Ricerca esatta: considerati 1307674368000 ordini di "
-                                      "visita\r\nper 1073741824 scelte di partite.\r\n"));
+    QCOMPARE(v.label2, QStringLiteral(" Ricerca esatta: considerati 1.307.674.368.000 ordini "
+                                      "di visita\r\nper 1.073.741.824 scelte di partite.\r\n"));
 }
 
 void TestRicercaEsatta::resultsReadLikeTheExhaustiveOnes()
@@ -623,10 +629,13 @@ void TestRicercaEsatta::resultsReadLikeTheExhaustiveOnes()
     QCOMPARE(w.m.RigaMeta, 1);
     QCOMPARE(w.m.ContaCombinazioni, 77);
     QCOMPARE(w.m.ContaPermutazioni, 5);
-    QCOMPARE(v.label1, QString(testoPercorso(w.m, &w.m.PercorsoMigliore[1], 11, 22)));
-    QCOMPARE(v.label1.size(), 255); // cut as the exhaustive search's text is
-    QCOMPARE(v.label2, QStringLiteral(" Ricerca esatta: considerati 39916800 ordini di "
-                                      "visita\r\nper 1 scelte di partite.\r\n"));
+    // What is proven of the length, then the route as the exhaustive search writes it.
+    const QString linea =
+        QStringLiteral("Lunghezza: 22 case (nessun giro può essere più corto)\r\n");
+    QCOMPARE(v.label1, linea + QString(testoPercorso(w.m, &w.m.PercorsoMigliore[1], 11, 22)));
+    QCOMPARE(v.label1.size(), linea.size() + 255); // cut as the exhaustive search's text is
+    QCOMPARE(v.label2, QStringLiteral(" Ricerca esatta: considerati 39.916.800 ordini di "
+                                      "visita\r\nper 1 scelta di partite.\r\n"));
 
     // Everything on one cell: a walk of length 0, which no search takes.
     for (int i = 1; i <= 11; ++i)
@@ -641,15 +650,41 @@ void TestRicercaEsatta::resultsReadLikeTheExhaustiveOnes()
     QCOMPARE(w.m.ColMeta, 1);
 }
 
+void TestRicercaEsatta::countsText_data()
+{
+    QTest::addColumn<quint64>("ordini");
+    QTest::addColumn<quint64>("scelte");
+    QTest::addColumn<QString>("testo");
+    const auto riga = [](const char* o, const char* s) {
+        return QStringLiteral(" Ricerca esatta: considerati %1 di visita\r\nper %2 di partite.\r\n")
+            .arg(QString::fromUtf8(o), QString::fromUtf8(s));
+    };
+    constexpr quint64 Oltre = std::numeric_limits<quint64>::max();
+    QTest::newRow("one of each: the singular")
+        << quint64(1) << quint64(1) << riga("1 ordine", "1 scelta");
+    QTest::newRow("below a thousand: no dot")
+        << quint64(720) << quint64(999) << riga("720 ordini", "999 scelte");
+    QTest::newRow("a thousand") << quint64(5040) << quint64(1000)
+                                << riga("5.040 ordini", "1.000 scelte");
+    QTest::newRow("the issue's count") << quint64(3628800) << quint64(51185893014090757ULL)
+                                       << riga("3.628.800 ordini", "51.185.893.014.090.757 scelte");
+    QTest::newRow("past 64 bits") << quint64(2) << Oltre
+                                  << riga("2 ordini", "più di 18.446.744.073.709.551.615 scelte");
+}
+
+void TestRicercaEsatta::countsText()
+{
+    QFETCH(quint64, ordini);
+    QFETCH(quint64, scelte);
+    QFETCH(QString, testo);
+    QCOMPARE(QString(testoConteggiEsatti(ordini, scelte)), testo);
+}
+
 void TestRicercaEsatta::refused_data()
 {
     QTest::addColumn<int>("locazioni");
     QTest::addColumn<QStringList>("lista");
     QTest::addColumn<QString>("messaggio");
-    QTest::newRow("sixteen articles: the limit is named")
-        << 16 << nomi(16)
-        << "La lista di prelievo ha 16 articoli, ma la ricerca ne considera al massimo 15: "
-           "togliere dalla lista gli articoli in più.";
     QTest::newRow("more entries than records (a hand-edited file)")
         << 10 << QStringList(11, QStringLiteral("Art 1"))
         << "La lista di prelievo ha 11 voci, più delle 10 locazioni del magazzino: la ricerca "
@@ -699,6 +734,10 @@ void TestRicercaEsatta::unreachable_data()
            "percorso è possibile.";
     QTest::newRow("one of two lots: the other is taken, the walled-off one told once")
         << "uno" << QString();
+    QTest::newRow("a lot walled in and an article no record bears: the refusal alone")
+        << "manca"
+        << "L'articolo \"Bullone\" della lista di prelievo non si trova in nessuna locazione: "
+           "nessun percorso è possibile.";
 }
 
 void TestRicercaEsatta::unreachable()
@@ -708,12 +747,14 @@ void TestRicercaEsatta::unreachable()
     Magazzino w(12);
     if (!tascaChiusa(w))
         QSKIP("the floor's distances do not go round racks");
-    const QStringList lista = nomi(11);
+    QStringList lista = nomi(11);
     for (int i = 1; i <= 11; ++i)
         w.lotto(i, lista.at(i - 1), {i, 2});
     w.lotto(12, lista.at(10), {15, 15});
-    if (chi != u"uno")
+    if (chi != u"uno" && chi != u"manca")
         w.lotto(12, QString(), {15, 15});
+    if (chi == u"manca")
+        lista << QStringLiteral("Bullone");
     if (chi != u"uscita")
         w.lotto(11, lista.at(10), {10, 10});
     w.prelievi(lista);
@@ -727,6 +768,9 @@ void TestRicercaEsatta::unreachable()
                  QStringList{"Dal carrello (riga 1, colonna 1) nessun passaggio tra gli scaffali "
                              "porta a:\r\n- Art 11, partita 1 (riga 10, colonna 10)\r\nLe "
                              "combinazioni di partite che ne hanno bisogno non sono misurate."});
+        // The walled-off lot is no choice: what was measured is one lot of each article.
+        QCOMPARE(v.label2, QStringLiteral(" Ricerca esatta: considerati 39.916.800 ordini di "
+                                          "visita\r\nper 1 scelta di partite.\r\n"));
         return;
     }
     QVERIFY(v.fuoriPortata.isEmpty()); // the refusal says it all
@@ -770,7 +814,8 @@ void TestRicercaEsatta::eventsDuringTheSearch_data()
     QTest::newRow("the program is ending") << "abbandona" << int(EsitoRicerca::Annullata);
     QTest::newRow("the list shrinks to five (32 combinations): the exhaustive search's")
         << "cinque" << int(EsitoRicerca::Rifiutata);
-    QTest::newRow("the list grows to sixteen") << "sedici" << int(EsitoRicerca::Rifiutata);
+    QTest::newRow("the list grows to sixteen: the search by improvements")
+        << "sedici" << int(EsitoRicerca::Conclusa);
 }
 
 void TestRicercaEsatta::eventsDuringTheSearch()
@@ -816,8 +861,6 @@ void TestRicercaEsatta::eventsDuringTheSearch()
     QVERIFY(v.dispatch >= 1);
     if (evento == u"cinque")
         QCOMPARE(r.messaggio, messaggioListaCambiata());
-    if (evento == u"sedici")
-        QCOMPARE(r.messaggio, messaggioListaCambiata() + u' ' + messaggioTroppiArticoli(16));
     if (r.esito != EsitoRicerca::Conclusa)
         return;
     Visto va;

@@ -385,8 +385,10 @@ void TestRicercaClick::warehouseReplacedWhileSearching_data()
     QTest::newRow("Azzera during a step message") << "Azzera" << 1 << false << false << true;
     QTest::newRow("Azzera during a lot-not-found message")
         << "Azzera" << 5 << false << false << true;
+    // The setup edits the warehouse from elsewhere: the markers and what remains of the pick
+    // list stay, ready for the next search.
     QTest::newRow("Imposta Magazzino, a row renamed and one emptied")
-        << "Imposta" << 2 << false << false << true;
+        << "Imposta" << 2 << false << true << true;
     QTest::newRow("Ricarica of a warehouse with fewer locations and picks")
         << "Ricarica" << 1 << false << true << false;
     QTest::newRow("Ricarica of an empty file: the next combination is refused")

@@ -120,11 +120,13 @@ void TestRicercaEsattaClick::elevenArticlesSearchedDrawnAndWalked()
 
     clickRicerca(p);
     QVERIFY(p.dialogs.messages.isEmpty()); // no step messages
-    QVERIFY2(p.label("Label1").startsWith(QStringLiteral("Articolo A,pta 1 /riga=4 ,col=2\r\n"
+    QVERIFY2(p.label("Label1").startsWith(QStringLiteral("Lunghezza: 16 case (nessun giro può "
+                                                         "essere più corto)\r\n"
+                                                         "Articolo A,pta 1 /riga=4 ,col=2\r\n"
                                                          "Articolo B,pta 1 /riga=4 ,col=3\r\n")),
              qPrintable(p.label("Label1")));
-    QCOMPARE(p.label("Label2"), QStringLiteral(" Ricerca esatta: considerati 39916800 ordini di "
-                                               "visita\r\nper 1 scelte di partite.\r\n"));
+    QCOMPARE(p.label("Label2"), QStringLiteral(" Ricerca esatta: considerati 39.916.800 ordini di "
+                                               "visita\r\nper 1 scelta di partite.\r\n"));
     QVERIFY(!p.button("Ricerca")->isEnabled());
     QVERIFY(!p.button("Chiudi")->isEnabled());
     QVERIFY(timer1(p)->isActive());

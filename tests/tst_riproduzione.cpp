@@ -227,7 +227,8 @@ void TestRiproduzione::resetOrLoadEndsTheWalk_data()
     QTest::addColumn<bool>("ricerca");    // "&Ricerca" enabled afterwards, as the guidance says
 
     QTest::newRow("Azzera from the popup") << "Azzera" << QByteArray() << false;
-    QTest::newRow("Imposta Magazzino resets first") << "Imposta" << QByteArray() << false;
+    QTest::newRow("Imposta Magazzino's OK on the records: the trolley back at its start")
+        << "Imposta" << QByteArray() << true;
     QTest::newRow("Ricarica of a warehouse ready to search")
         << "Ricarica"
         << QByteArray("[Magazzino]\r\nColCarrello=7\r\nRigaCarrello=7\r\nColUscita=9\r\n"
@@ -270,8 +271,12 @@ void TestRiproduzione::resetOrLoadEndsTheWalk()
     if (azione == u"Azzera") {
         p.action("Azzera1")->trigger();
     } else if (azione == u"Imposta") {
-        p.whenModal([](QDialog* d) { d->reject(); });
+        p.whenModal([](QDialog* d) {
+            QTest::mouseClick(d->findChild<QAbstractButton*>(QStringLiteral("BtOk")),
+                              Qt::LeftButton);
+        });
         QTest::mouseClick(p.button("Imposta"), Qt::LeftButton);
+        QCOMPARE(QPoint(p.m().ColCarrello, p.m().RigaCarrello), QPoint(2, 2));
     } else if (azione == u"Ricarica") {
         p.dialogs.files.enqueue(nome);
         p.action("Ricarica1")->trigger();
@@ -293,8 +298,17 @@ void TestRiproduzione::resetOrLoadEndsTheWalk()
     QCOMPARE(celle(p), mappa);
     QCOMPARE(QPoint(p.m().ColCarrello, p.m().RigaCarrello), carrello);
     QCOMPARE(p.grid()->cell(0, 0), QString());
-    if (azione == u"Azzera" || azione == u"Imposta")
+    if (azione == u"Azzera")
         QCOMPARE(p.grid()->cell(2, 2), QString()); // nowhere a trolley or a pick mark
+    if (azione == u"Imposta") {                    // one trolley, on its start, and no pick mark
+        QStringList segnati;
+        for (const QString& c : celle(p)) {
+            if (c.contains(QStringLiteral("Carrello")) || c.contains(QStringLiteral("Prelievo")))
+                segnati << c;
+        }
+        QCOMPARE(segnati.size(), 1);
+        QCOMPARE(p.grid()->cell(2, 2), QStringLiteral("Carrello"));
+    }
 }
 
 QTEST_MAIN(TestRiproduzione)

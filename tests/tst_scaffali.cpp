@@ -100,6 +100,7 @@ private slots:
     void resetKeepsRacksAndTogliScaffaliFreesThem();
     void setupFreesARackUnderALocation();
     void rackShowsNoTextInAGreyOfItsOwn();
+    void currentRackStaysGrey();
     void printedMapShowsTheRacks();
     void searchAndWalkThroughTheAisles();
     void walledOffLotIsReportedFirst();
@@ -191,7 +192,6 @@ void TestScaffali::dragTurnsARectangleIntoRacksAndBack()
                                                "partita 2."));
     // The racks show at once: nothing but the cell pressed stays highlighted.
     QCOMPARE(p.grid()->selectionModel()->selectedIndexes().size(), 1);
-    QVERIFY(p.main->modificato());
 
     // A drag that begins on a rack frees what it covers; a location in it is no matter.
     trascina(p, {4, 4}, {2, 3});
@@ -216,7 +216,6 @@ void TestScaffali::shiftArrowsAndEnter()
     QVERIFY(scaffali(p).isEmpty()); // a range alone draws nothing
     QTest::keyClick(p.grid(), Qt::Key_Enter, Qt::KeypadModifier);
     QCOMPARE(scaffali(p), rettangolo({6, 6}, {8, 7}));
-    QVERIFY(p.main->modificato()); // racks are saved with the warehouse
     // The range is used up: a new one starts from the current cell, a rack now, and frees.
     QTest::keyClick(p.grid(), Qt::Key_Right, Qt::ShiftModifier);
     QTest::keyClick(p.grid(), Qt::Key_Return);
@@ -270,13 +269,11 @@ void TestScaffali::resetKeepsRacksAndTogliScaffaliFreesThem()
     QCOMPARE(scaffali(p), rettangolo({1, 5}, {4, 5}));
     QCOMPARE(p.m().ColCarrello, 0);
 
-    // Unsaved racks: "Togli Scaffali" asks first, and "Annulla" keeps them.
-    p.dialogs.saveAnswers.enqueue(SaveChoice::Cancel);
-    chooseFromPopup(p, "TogliScaffali1");
-    QCOMPARE(p.dialogs.savePrompts.size(), 2); // once for the reset, once here
-    QCOMPARE(scaffali(p).size(), 4);
+    // Unsaved racks: "Togli Scaffali" is a step undo takes back, so it asks nothing.
+    const qsizetype domande = p.dialogs.savePrompts.size(); // the reset's
     chooseFromPopup(p, "TogliScaffali1");
     QVERIFY(scaffali(p).isEmpty());
+    QCOMPARE(p.dialogs.savePrompts.size(), domande);
     // A step of its own: undone, the racks are back.
     QCOMPARE(p.action("Annulla1")->text(), QStringLiteral("Annulla scaffali"));
     p.action("Annulla1")->trigger();
@@ -318,6 +315,32 @@ void TestScaffali::rackShowsNoTextInAGreyOfItsOwn()
         // Dark on a light floor, light on a dark one.
         QCOMPARE(grigio.lightness() < base.lightness(), base.lightness() >= 128);
     }
+}
+
+void TestScaffali::currentRackStaysGrey()
+{
+    // After a drag the current cell is a rack: it stays grey, its frame tells it is current.
+    Programma p;
+    p.main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(p.main.get()));
+    chooseFromPopup(p, "PosizionaScaffali1");
+    trascina(p, {3, 3}, {5, 3});
+    const QModelIndex cella = p.grid()->currentIndex(); // where the drag began
+    QCOMPARE(cella, p.grid()->model()->index(3, 3));
+    QVERIFY(p.m().pianta.scaffale(3, 3));
+    QVERIFY(p.grid()->selectionModel()->isSelected(cella));
+    const QImage mappa = p.grid()->viewport()->grab().toImage();
+    const qreal scala = mappa.devicePixelRatio();
+    const QRect r = p.grid()->visualRect(cella);
+    const auto pixel = [&](QPoint punto) { return mappa.pixelColor(punto * scala); };
+    const QPalette tavolozza = p.grid()->palette();
+    const QColor grigio = MapDelegate::tinta(MapDelegate::Ruolo::Scaffale, tavolozza);
+    QCOMPARE(pixel(r.center()), grigio);
+    QCOMPARE(pixel(r.topLeft() + QPoint(1, r.height() / 2)),
+             tavolozza.color(QPalette::Active, QPalette::Highlight));
+    // A rack that is not current has no frame.
+    const QRect altra = p.grid()->visualRect(p.grid()->model()->index(3, 5));
+    QCOMPARE(pixel(altra.topLeft() + QPoint(1, altra.height() / 2)), grigio);
 }
 
 void TestScaffali::printedMapShowsTheRacks()

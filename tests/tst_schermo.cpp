@@ -4,10 +4,12 @@
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
+#include <memory>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -63,8 +65,20 @@ public:
     UnixSocket& operator=(const UnixSocket&) = delete;
 
     bool listen() { return m_bound && ::listen(m_fd, 4) == 0; }
+    // From now on every connection is taken and closed at once, as a compositor that is going
+    // away closes them, while the event loop runs.
+    void closeEveryConnection()
+    {
+        m_notifier = std::make_unique<QSocketNotifier>(m_fd, QSocketNotifier::Read);
+        QObject::connect(m_notifier.get(), &QSocketNotifier::activated, [this] {
+            const int c = accept(m_fd, nullptr, nullptr);
+            if (c >= 0)
+                ::close(c);
+        });
+    }
     void close()
     {
+        m_notifier.reset();
         if (m_fd >= 0)
             ::close(m_fd);
         m_fd = -1;
@@ -73,6 +87,7 @@ public:
 private:
     int m_fd;
     bool m_bound = false;
+    std::unique_ptr<QSocketNotifier> m_notifier;
 };
 
 } // namespace
@@ -223,6 +238,13 @@ void TestSchermo::noDisplay_data()
     QTest::newRow("xcb named, X gone")
         << QStringList{"QT_QPA_PLATFORM=xcb", "DISPLAY=" + gone} << none << 1;
     QTest::newRow("--version needs no display") << none << QStringList{"--version"} << 0;
+    // The check finds the platform, Qt's connection then fails: a display gone in between.
+    QTest::newRow("a platform that fails to start after the check")
+        << QStringList{"QT_QPA_PLATFORM=nessuna"} << none << 1;
+    QTest::newRow("the Wayland compositor closes the connection after the check")
+        << QStringList{"QT_QPA_PLATFORM=wayland", "WAYLAND_DISPLAY=@/wayland-chiude",
+                       "XDG_RUNTIME_DIR=@"}
+        << none << 1;
 }
 
 // The real program, where no display can be reached: one line of its own, in Italian, and exit
@@ -244,10 +266,16 @@ void TestSchermo::noDisplay()
         e.replace(u'@', m_dir.path());
         env.insert(e.section(u'=', 0, 0), e.section(u'=', 1));
     }
+    // A compositor that takes every connection and closes it at once: the program's check
+    // finds it listening, Qt's own connection breaks.
+    QFile::remove(m_dir.filePath(QStringLiteral("wayland-chiude"))); // an earlier row's
+    UnixSocket compositore(m_dir.filePath(QStringLiteral("wayland-chiude")));
+    QVERIFY(compositore.listen());
+    compositore.closeEveryConnection();
     QProcess process;
     process.setProcessEnvironment(env);
     process.start(QStringLiteral(QUARVENTO_PROGRAMMA), arguments);
-    QVERIFY(process.waitForFinished(30000));
+    QTRY_VERIFY_WITH_TIMEOUT(process.state() == QProcess::NotRunning, 30000);
     const QString err = QString::fromLocal8Bit(process.readAllStandardError());
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), exitCode);

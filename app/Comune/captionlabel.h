@@ -18,8 +18,21 @@ public:
     QString caption() const { return m_caption; }
     void setCaption(const QString& caption);
 
+    // When set, a caption the label cannot show whole (at its size and font) is its tooltip too;
+    // a caption that fits has none, so that the parent's tooltip shows.
+    void setToolTipWhenCut(bool on);
+    // The caption does not fit in the label as it is laid out now.
+    bool cut() const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
 private:
+    void updateToolTip();
+
     QString m_caption;
+    bool m_toolTipWhenCut = false;
 };
 
 // A tooltip's text that shows text as written. Tooltips take a text that looks like markup

@@ -1,11 +1,15 @@
 #include "app/Comune/dialogs.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTextBoundaryFinder>
 
 namespace {
 
@@ -22,6 +26,77 @@ QStringList qtFilters(const QString& filter)
     return filters;
 }
 
+// Keeps a dialog centred over a window while it is open. At start-up the window may still be
+// taking its place on the screen (maximised by the window manager after the question came up),
+// and Qt centres a dialog only once, over where the window stood then.
+class CentraSopra final : public QObject
+{
+public:
+    CentraSopra(QWidget* dialogo, QWidget* finestra)
+        : QObject(dialogo), m_dialogo(dialogo), m_finestra(finestra)
+    {
+        finestra->installEventFilter(this);
+        dialogo->installEventFilter(this);
+    }
+    ~CentraSopra() override
+    {
+        if (m_finestra)
+            m_finestra->removeEventFilter(this);
+    }
+    CentraSopra(const CentraSopra&) = delete;
+    CentraSopra& operator=(const CentraSopra&) = delete;
+
+    bool eventFilter(QObject* oggetto, QEvent* evento) override
+    {
+        const QEvent::Type tipo = evento->type();
+        if (tipo == QEvent::Resize || (oggetto == m_finestra.data() && tipo == QEvent::Move) ||
+            (oggetto == m_dialogo && tipo == QEvent::Show))
+            centra();
+        return false;
+    }
+
+private:
+    void centra()
+    {
+        if (!m_finestra || !m_finestra->isVisible())
+            return;
+        QRect dove = m_dialogo->frameGeometry();
+        dove.moveCenter(m_finestra->frameGeometry().center());
+        m_dialogo->move(dove.topLeft());
+    }
+
+    QWidget* m_dialogo;
+    QPointer<QWidget> m_finestra;
+};
+
+// Qt breaks a line after "/" and "-", so a file's name in a message would be cut in two inside a
+// folder's name. A name in quotes that holds a "/" is kept whole: an invisible word joiner stands
+// at each place Qt could break it, except at its blanks, where it breaks as the words do.
+QString percorsiInteri(const QString& testo)
+{
+    static const QRegularExpression citato(QStringLiteral("\"[^\"\r\n]*/[^\"\r\n]*\""));
+    QString risultato;
+    qsizetype fatto = 0;
+    for (auto trovati = citato.globalMatch(testo); trovati.hasNext();) {
+        const QRegularExpressionMatch m = trovati.next();
+        risultato += QStringView(testo).mid(fatto, m.capturedStart() - fatto);
+        const QString nome = m.captured();
+        QTextBoundaryFinder a_capo(QTextBoundaryFinder::Line, nome);
+        qsizetype prima = 0;
+        for (qsizetype dove = a_capo.toNextBoundary(); dove > 0 && dove < nome.size();
+             dove = a_capo.toNextBoundary()) {
+            risultato += QStringView(nome).mid(prima, dove - prima);
+            if (!nome.at(dove - 1).isSpace())
+                risultato += QChar(0x2060); // WORD JOINER
+            prima = dove;
+        }
+        risultato += QStringView(nome).mid(prima);
+        fatto = m.capturedEnd();
+    }
+    risultato += QStringView(testo).mid(fatto);
+    return risultato;
+}
+
 class RealDialogs final : public Dialogs
 {
 public:
@@ -32,7 +107,8 @@ public:
             return MessageButton::Cancel;
         QMessageBox box(parent);
         box.setWindowTitle(caption);
-        box.setText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        box.setText(
+            percorsiInteri(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))));
         box.setTextFormat(Qt::PlainText);
         box.setIcon(type == MessageType::Error         ? QMessageBox::Critical
                     : type == MessageType::Information ? QMessageBox::Information
@@ -62,7 +138,10 @@ public:
         box.setDefaultButton(QMessageBox::Save);
         box.setEscapeButton(QMessageBox::Cancel);
         // Qt's Italian names the discarding button "Scarta"; the question reads "Non salvare".
-        box.button(QMessageBox::Discard)->setText(QStringLiteral("Non salvare"));
+        // Each has its Alt+letter, as every other button of the program has.
+        box.button(QMessageBox::Save)->setText(QStringLiteral("&Salva"));
+        box.button(QMessageBox::Discard)->setText(QStringLiteral("&Non salvare"));
+        box.button(QMessageBox::Cancel)->setText(QStringLiteral("&Annulla"));
         switch (box.exec()) {
         case QMessageBox::Save:
             return SaveChoice::Save;
@@ -80,15 +159,18 @@ public:
             return RecoveryChoice::Later;
         QMessageBox box(parent);
         box.setWindowTitle(caption);
-        box.setText(text);
-        box.setInformativeText(detail);
+        box.setText(percorsiInteri(text));
+        box.setInformativeText(percorsiInteri(detail));
         box.setTextFormat(Qt::PlainText);
         box.setIcon(QMessageBox::Question);
-        QPushButton* recupera = box.addButton(QStringLiteral("Recupera"), QMessageBox::AcceptRole);
-        QPushButton* scarta = box.addButton(QStringLiteral("Scarta"), QMessageBox::DestructiveRole);
-        QPushButton* dopo = box.addButton(QStringLiteral("Più tardi"), QMessageBox::RejectRole);
+        QPushButton* recupera = box.addButton(QStringLiteral("&Recupera"), QMessageBox::AcceptRole);
+        QPushButton* scarta =
+            box.addButton(QStringLiteral("&Scarta"), QMessageBox::DestructiveRole);
+        QPushButton* dopo = box.addButton(QStringLiteral("&Più tardi"), QMessageBox::RejectRole);
         box.setDefaultButton(recupera);
         box.setEscapeButton(dopo);
+        if (parent)
+            new CentraSopra(&box, parent->window());
         box.exec();
         if (quitRequested())
             return RecoveryChoice::Later;

@@ -1,13 +1,17 @@
 #include "app/Comune/schermo.h"
 
 #include <QByteArrayList>
+#include <QList>
+#include <QtGlobal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
 #include <optional>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -69,7 +73,50 @@ bool serverWayland()
     return risponde;
 }
 
+// Qt's messages while a GuardiaSchermo lives.
+struct Trattenuto
+{
+    QtMsgType tipo;
+    QByteArray file, funzione, categoria;
+    int riga;
+    QString testo;
+};
+QtMessageHandler g_gestorePrecedente = nullptr;
+QList<Trattenuto> g_trattenuti;
+
+void gestoreDurante(QtMsgType tipo, const QMessageLogContext& contesto, const QString& testo)
+{
+    // Qt's Wayland platform ends the process itself, right after this warning, when the
+    // compositor closes the connection.
+    const bool waylandPerso = testo.startsWith(QLatin1String("The Wayland connection"));
+    if (tipo == QtFatalMsg || waylandPerso) {
+        // The platform could not start: the display went away after the check.
+        std::fputs(messaggioSenzaSchermo().toLocal8Bit().constData(), stderr);
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+    g_trattenuti.append(
+        {tipo, contesto.file, contesto.function, contesto.category, contesto.line, testo});
+}
+
 } // namespace
+
+GuardiaSchermo::GuardiaSchermo()
+{
+    g_trattenuti.clear();
+    g_gestorePrecedente = qInstallMessageHandler(gestoreDurante);
+}
+
+GuardiaSchermo::~GuardiaSchermo()
+{
+    qInstallMessageHandler(g_gestorePrecedente);
+    for (const Trattenuto& t : std::exchange(g_trattenuti, {})) {
+        const QMessageLogContext contesto(t.file.isNull() ? nullptr : t.file.constData(), t.riga,
+                                          t.funzione.isNull() ? nullptr : t.funzione.constData(),
+                                          t.categoria.isNull() ? nullptr : t.categoria.constData());
+        qt_message_output(t.tipo, contesto, t.testo);
+    }
+}
 
 SceltaSchermo scegliSchermo(const QByteArray& piattaforme, const ServerGrafici& server)
 {

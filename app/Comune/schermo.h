@@ -36,3 +36,18 @@ QString messaggioSenzaSchermo();
 // Applies the choice for this process (QT_QPA_PLATFORM) before the application starts; false,
 // with the message printed on standard error, when no display can be reached.
 bool preparaSchermo();
+
+// Qt connects to the display only after preparaSchermo() has found it: a display that goes away
+// in between (an X server resetting) would end the program in Qt's abort, with its English
+// advice, or Wayland's. While a GuardiaSchermo lives (around the application's creation), a
+// platform that fails to start prints messaggioSenzaSchermo() instead and ends the process with
+// status 1;
+// Qt's other messages of that time are held, and given on as usual when the guard goes.
+class GuardiaSchermo
+{
+public:
+    GuardiaSchermo();
+    ~GuardiaSchermo();
+    GuardiaSchermo(const GuardiaSchermo&) = delete;
+    GuardiaSchermo& operator=(const GuardiaSchermo&) = delete;
+};

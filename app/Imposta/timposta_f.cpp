@@ -4,7 +4,10 @@
 
 #include "app/Comune/errorreport.h"
 #include "app/Comune/stringgrid.h"
+#include "app/Comune/testointero.h"
+#include "core/model/fuoripianta.h"
 #include "core/model/modello.h"
+#include "core/text/apperror.h"
 #include "core/text/apptitle.h"
 #include "core/text/conversion.h"
 #include "core/text/shortstring.h"
@@ -12,6 +15,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <chrono>
@@ -93,6 +97,7 @@ TImposta_F::TImposta_F(QWidget* parent) : QDialog(parent), ui(std::make_unique<U
     setupIcons();
     setupConnections();
     guarded([this] { FormCreate(); });
+    adattaAlTesto(this);
 }
 
 TImposta_F::~TImposta_F()
@@ -130,6 +135,10 @@ void TImposta_F::setupConnections()
     connect(ui->BtEsci, &QPushButton::clicked, this, handler(this, &TImposta_F::BtEsciClick));
     connect(ui->AltreRighe, &QPushButton::clicked, this,
             handler(this, &TImposta_F::AltreRigheClick));
+    connect(ui->ImportaLocazioni, &QPushButton::clicked, this,
+            handler(this, &TImposta_F::ImportaLocazioniClick));
+    connect(ui->EsportaLocazioni, &QPushButton::clicked, this,
+            handler(this, &TImposta_F::EsportaLocazioniClick));
 }
 
 void TImposta_F::FormCreate()
@@ -200,6 +209,14 @@ void TImposta_F::BtOkClick()
         }
     }
     m.dimensionaLocazioni(ultima);
+    // Whatever the copy meets, the records are afterwards what this dialog put there, and its
+    // own table is the one it shows next.
+    const auto copiate = qScopeGuard([this, &m] {
+        m_tabella.clear();
+        m_copiate.clear();
+        for (int i = 1; i <= m.numLocazioni(); ++i)
+            m_copiate.push_back(*m.Locazioni[i]);
+    });
     for (int r = 1; r <= m.numLocazioni(); ++r) {
         TLocazione& L = *m.Locazioni[r];
         if (r > NumLocazioni && (r > ultima || rigaVuota(r))) {
@@ -208,10 +225,99 @@ void TImposta_F::BtOkClick()
         }
         L.Articolo = g->cell(1, r);
         L.Pta = strToInt16(g->cell(2, r));
-        L.Riga = strToInt16(g->cell(3, r));
-        L.Col = strToInt16(g->cell(4, r));
+        const qint16 riga = strToInt16(g->cell(3, r));
+        qint16 col = 0;
+        try {
+            col = strToInt16(g->cell(4, r));
+        } catch (const AppError&) {
+            L.Riga = riga; // the fields left of the failing one are copied
+            throw;
+        }
+        if (const QString fuori = motivoCellaFuoriPianta(m.pianta, r, L.Articolo, col, riga);
+            !fuori.isEmpty())
+            throw AppError(fuori);
+        L.Riga = riga;
+        L.Col = col;
         L.Qta = strToInt16(g->cell(5, r));
     }
+}
+
+bool TImposta_F::altreLocazioni() const
+{
+    const Modello& m = modello();
+    bool vuote = true, copiate = true;
+    for (int i = 1; i <= m.numLocazioni(); ++i) {
+        const TLocazione& l = *m.Locazioni[i];
+        vuote = vuote && l == TLocazione{};
+        copiate =
+            copiate && l == (std::size_t(i) <= m_copiate.size() ? m_copiate[std::size_t(i - 1)]
+                                                                : TLocazione{});
+    }
+    return !vuote && !copiate;
+}
+
+void TImposta_F::dimensionaTabella(int righe)
+{
+    StringGrid* g = ui->StGr2;
+    // Rows cut off leave no texts behind for "Altre righe" to bring back.
+    for (int r = righe + 1; r < g->rowCount(); ++r) {
+        for (int col = 0; col <= 5; ++col)
+            g->setCell(col, r, QString());
+    }
+    g->setRowCount(righe + 1);
+    for (int r = 1; r <= righe; ++r)
+        g->setCell(0, r, intToStr(r));
+    ui->AltreRighe->setEnabled(righe < MaxLocazioni);
+}
+
+void TImposta_F::mostraLocazioni()
+{
+    StringGrid* g = ui->StGr2;
+    m_tabella.clear();
+    for (int r = 1; r < g->rowCount(); ++r) {
+        QStringList riga;
+        for (int col = 1; col <= 5; ++col)
+            riga << g->cell(col, r);
+        m_tabella.push_back(riga);
+    }
+
+    const Modello& m = modello();
+    int ultima = NumLocazioni;
+    for (int i = m.numLocazioni(); i > NumLocazioni; --i) {
+        if (!(*m.Locazioni[i] == TLocazione{})) {
+            ultima = i;
+            break;
+        }
+    }
+    dimensionaTabella(ultima);
+    for (int r = 1; r <= ultima; ++r)
+        scriviRiga(r, *m.Locazioni[r]);
+}
+
+void TImposta_F::scriviRiga(int r, const TLocazione& l)
+{
+    StringGrid* g = ui->StGr2;
+    // Past the tenth row an empty row is no location; within the first ten, "&OK" copies
+    // every row, and an empty record is an empty article with zeros.
+    const bool vuota = r > NumLocazioni && l == TLocazione{};
+    g->setCell(1, r, l.Articolo);
+    g->setCell(2, r, vuota ? QString() : intToStr(l.Pta));
+    g->setCell(3, r, vuota ? QString() : intToStr(l.Riga));
+    g->setCell(4, r, vuota ? QString() : intToStr(l.Col));
+    g->setCell(5, r, vuota ? QString() : intToStr(l.Qta));
+}
+
+void TImposta_F::ripristinaTabella()
+{
+    if (m_tabella.empty())
+        return;
+    StringGrid* g = ui->StGr2;
+    dimensionaTabella(int(m_tabella.size()));
+    for (int r = 1; r <= int(m_tabella.size()); ++r) {
+        for (int col = 1; col <= 5; ++col)
+            g->setCell(col, r, m_tabella[std::size_t(r - 1)].at(col - 1));
+    }
+    m_tabella.clear();
 }
 
 void TImposta_F::BtEsciClick()

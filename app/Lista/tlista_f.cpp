@@ -4,6 +4,7 @@
 
 #include "app/Comune/colori.h"
 #include "app/Comune/errorreport.h"
+#include "app/Comune/testointero.h"
 #include "core/file/magazzino.h"
 #include "core/model/modello.h"
 #include "core/text/apptitle.h"
@@ -108,6 +109,7 @@ TLista_F::TLista_F(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::T
     setupTastiera();
     setupConnections();
     guarded([this] { FormCreate(); });
+    adattaAlTesto(this);
 }
 
 TLista_F::~TLista_F()
@@ -179,6 +181,8 @@ void TLista_F::setupConnections()
     connect(ui->ExAllBtn, &QToolButton::clicked, this, handler(this, &TLista_F::ExcAllBtnClick));
     connect(ui->OkBtn, &QPushButton::clicked, this, handler(this, &TLista_F::OkBtnClick));
     connect(ui->BtEsci, &QPushButton::clicked, this, handler(this, &TLista_F::BtEsciClick));
+    connect(ui->ImportaLista, &QPushButton::clicked, this,
+            handler(this, &TLista_F::ImportaListaClick));
 }
 
 void TLista_F::showEvent(QShowEvent* event)

@@ -44,6 +44,10 @@ public:
     void ExcAllBtnClick();
     void OkBtnClick();
     void BtEsciClick();
+    // "Importa lista…": the articles of a CSV file (see leggiListaCsv) become the pick list, in
+    // the file's order, each that a source entry matches as the lookup matches names; a message
+    // names those no entry matches. A file that cannot be read changes nothing and says why.
+    void ImportaListaClick();
 
     // Moves the selected entries of List, last to first, with their lot counts into Items (the
     // other list box), each at its sorted place in SrcList or at the end of DstList.

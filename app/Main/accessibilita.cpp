@@ -25,6 +25,9 @@ void TMain_F::setupAccessibilita()
     coloraTesto(ui->Label1, QColor(0xff, 0x00, 0x00));     // red
     coloraTesto(ui->Label2, QColor(0x80, 0x00, 0x80));     // purple
     coloraTesto(ui->PassoPasso, QColor(0x00, 0x00, 0x00)); // black
+    // The counts and the length in a box of their own size: what does not fit is in the tooltip.
+    ui->Label2->setToolTipWhenCut(true);
+    ui->Label3->setToolTipWhenCut(true);
 }
 
 // Enter (or the keypad's Enter) on the map's current cell does what a double-click there does:

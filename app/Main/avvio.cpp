@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QTimer>
 #include <cstdio>
+#include <memory>
 
 int avviaProgramma(int argc, char* argv[], const std::function<void(TMain_F&)>& avviato)
 {
@@ -26,7 +27,9 @@ int avviaProgramma(int argc, char* argv[], const std::function<void(TMain_F&)>& 
     // Qt reads its own options (-style, -reverse, -qwindowtitle...) from the arguments it is
     // given: it gets the program's name alone. Its environment variables still apply.
     int argcQt = 1;
+    auto guardia = std::make_unique<GuardiaSchermo>(); // the display may go away meanwhile
     QApplication app(argcQt, argv);
+    guardia.reset();
     setupApplication(app);
     TMain_F mainWindow;
     TImposta_F imposta(&mainWindow);

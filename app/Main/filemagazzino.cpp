@@ -74,7 +74,7 @@ void TMain_F::mostraMagazzino(
         throw;
     }
 
-    RicaricaGriglia();
+    mostraSoloMagazzino(); // nothing of the warehouse before stays on the map
     modello().StatoGuida = 4;
     StatoAvvio();
     avvisa();

@@ -4,8 +4,10 @@
 
 #include "ui_Main_F.h"
 
+#include "app/Comune/captionlabel.h"
 #include "app/Imposta/timposta_f.h"
 #include "app/Lista/tlista_f.h"
+#include "core/model/listaprelievo.h"
 #include "core/model/modello.h"
 #include "core/model/scaffali.h"
 
@@ -51,6 +53,12 @@ void TMain_F::StatoAvvio()
 
 void TMain_F::ImpostaClick()
 {
+    // The dialog's own table is for the warehouse it set up (or for none): a warehouse from
+    // elsewhere is edited as it is, never thrown away.
+    if (Imposta_F->altreLocazioni()) {
+        impostaLocazioni();
+        return;
+    }
     if (!chiediSalvataggio())
         return;
     registraPasso(QStringLiteral("impostazione magazzino"), [this] {
@@ -60,9 +68,58 @@ void TMain_F::ImpostaClick()
         cambiaPianta(senzaScaffaliOccupati(modello())); // a location put on a rack frees it
         RicaricaGriglia();
         ui->BtListacar->setEnabled(true);
+        togliVociSenzaLocazione();
         modello().StatoGuida = 1;
         StatoAvvio();
     });
+}
+
+void TMain_F::impostaLocazioni()
+{
+    Imposta_F->mostraLocazioni();
+    bool copiato = false;
+    registraPasso(QStringLiteral("impostazione magazzino"), [this, &copiato] {
+        copiato = Imposta_F->exec() == QDialog::Accepted;
+        if (copiato)
+            locazioniCambiate();
+    });
+    if (!copiato)
+        Imposta_F->ripristinaTabella();
+}
+
+void TMain_F::locazioniCambiate()
+{
+    // The walk and the route were on the locations as they were.
+    if (m_searching)
+        magazzinoSostituito();
+    cambiaPianta(senzaScaffaliOccupati(modello()));
+    mostraSoloMagazzino();
+    ui->BtListacar->setEnabled(true);
+    togliVociSenzaLocazione();
+    // The trolley, the exit and the floor stay: the guidance goes on as after a load.
+    modello().StatoGuida = 4;
+    StatoAvvio();
+    if (!ricercaPronta() && !m_searching)
+        ui->Ricerca->setEnabled(false);
+}
+
+void TMain_F::togliVociSenzaLocazione()
+{
+    QListWidget* lista = Lista_F->DstList();
+    const QStringList testi = testiListaPrelievo();
+    const QList<int> senza = vociSenzaLocazione(modello(), testi);
+    if (senza.isEmpty())
+        return;
+    togliPartite(modello(), senza, int(testi.size()));
+    QStringList tolte;
+    for (qsizetype k = senza.size() - 1; k >= 0; --k) {
+        tolte.prepend(testi.at(senza.at(k)));
+        delete lista->takeItem(senza.at(k));
+    }
+    ui->Label1->setCaption(messaggioVociTolte(tolte));
+    aggiornaPassoPasso();
+    if (lista->count() == 0 && !m_searching)
+        ui->Ricerca->setEnabled(false);
 }
 
 void TMain_F::BtListacarClick()

@@ -14,6 +14,7 @@
 #include "app/Main/custoderecupero.h"
 #include "app/Main/documento.h"
 #include "app/Main/menurecenti.h"
+#include "app/Main/testimappa.h"
 #include "core/file/magazzino.h"
 #include "core/file/profilo.h"
 #include "core/file/recupero.h"
@@ -57,6 +58,58 @@ private:
 quint64 chiaveCella(int col, int riga)
 {
     return (quint64(quint32(col)) << 32) | quint32(riga);
+}
+
+// The text of cell (col, riga) in the map of s.
+QString testoNelloStato(const StatoMagazzino& s, int col, int riga)
+{
+    for (const TestoCella& c : s.celle) {
+        if (c.col == col && c.riga == riga)
+            return c.testo;
+    }
+    return {};
+}
+
+// Writes text into cell (col, riga) of the map of s, keeping the cells in (riga, col) order and
+// only the cells that hold a text.
+void scriviNelloStato(StatoMagazzino& s, int col, int riga, const QString& testo)
+{
+    const auto dopo = [](const TestoCella& c, std::pair<int, int> cella) {
+        return std::pair(c.riga, c.col) < cella;
+    };
+    const auto it = std::lower_bound(s.celle.begin(), s.celle.end(), std::pair(riga, col), dopo);
+    const bool presente = it != s.celle.end() && it->col == col && it->riga == riga;
+    if (testo.isEmpty()) {
+        if (presente)
+            s.celle.erase(it);
+    } else if (presente) {
+        it->testo = testo;
+    } else {
+        s.celle.insert(it, {col, riga, testo});
+    }
+}
+
+// A state taken while a walk moves the trolley holds the trolley where the user put it, as the
+// file does: the walked cell gets back what it showed, the user's cell shows the trolley again.
+// Put back, it is a warehouse with no walk, ready for the next search from that cell.
+void carrelloAlPosto(StatoMagazzino& s)
+{
+    if (QPoint(s.ColCarrello, s.RigaCarrello) == s.carrelloPosto)
+        return;
+    if (s.ColCarrello > 0) {
+        const bool uscitaSotto =
+            s.ColUscita > 0 && s.ColUscita == s.ColCarrello && s.RigaUscita == s.RigaCarrello;
+        scriviNelloStato(s, s.ColCarrello, s.RigaCarrello,
+                         uscitaSotto ? TestoUscita : s.TestoSotto.text());
+        if (uscitaSotto)
+            s.TestoSotto = s.TestoSottoUscita;
+    }
+    s.ColCarrello = qint16(s.carrelloPosto.x());
+    s.RigaCarrello = qint16(s.carrelloPosto.y());
+    if (s.ColCarrello > 0) {
+        s.TestoSotto = testoNelloStato(s, s.ColCarrello, s.RigaCarrello);
+        scriviNelloStato(s, s.ColCarrello, s.RigaCarrello, TestoCarrello);
+    }
 }
 
 QString domandaRecupero(const RecuperoLasciato& r)
@@ -148,7 +201,11 @@ StatoMagazzino TMain_F::statoAttuale() const
     });
     s.suggerimento = ui->StGr->toolTip();
     s.listaCarico = ui->BtListacar->isEnabled();
-    s.ricerca = ui->Ricerca->isEnabled();
+    // While a search or its walk runs, "&Ricerca" waits for its end; undone or redone, the state
+    // has no search running, and the guidance says whether one can start.
+    s.ricerca = m_searching ? ricercaPronta() : ui->Ricerca->isEnabled();
+    if (m_searching)
+        carrelloAlPosto(s);
     return s;
 }
 

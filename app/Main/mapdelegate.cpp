@@ -8,6 +8,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QHelpEvent>
+#include <QPainter>
 #include <QPalette>
 #include <QStyle>
 #include <QTextLayout>
@@ -79,6 +80,27 @@ void MapDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelInde
     }
     if (r == Ruolo::Carrello || r == Ruolo::Uscita)
         option->font.setBold(true);
+}
+
+void MapDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                        const QModelIndex& index) const
+{
+    const bool scaffale = m_pianta && index.column() > 0 && index.row() > 0 &&
+                          m_pianta->scaffale(index.column(), index.row());
+    if (!scaffale || !(option.state & QStyle::State_Selected)) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    QStyleOptionViewItem grigio = option;
+    grigio.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus); // the frame tells both
+    QStyledItemDelegate::paint(painter, grigio, index);
+    painter->save();
+    QPen cornice(option.palette.color(QPalette::Active, QPalette::Highlight), 2);
+    cornice.setJoinStyle(Qt::MiterJoin);
+    painter->setPen(cornice);
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(QRectF(option.rect).adjusted(1, 1, -1, -1));
+    painter->restore();
 }
 
 bool MapDelegate::testoEntra(const QStyleOptionViewItem& option, const QWidget* widget)

@@ -3,6 +3,7 @@
 
 #include "ui_Main_F.h"
 
+#include "app/Comune/stringgrid.h"
 #include "app/Main/testimappa.h"
 #include "core/model/modello.h"
 #include "core/text/conversion.h"
@@ -27,6 +28,47 @@ void TMain_F::RicaricaGriglia()
         ui->StGr->setCell(m.ColCarrello, m.RigaCarrello, TestoCarrello);
     if (m.ColUscita > 0)
         ui->StGr->setCell(m.ColUscita, m.RigaUscita, TestoUscita);
+}
+
+namespace {
+
+// What the map shows on (col, riga) beneath the markers: the location drawn last there, or
+// nothing.
+ShortString testoSottoMarcatori(const Modello& m, int col, int riga)
+{
+    for (int i = m.numLocazioni(); i >= 1; --i) {
+        const TLocazione& l = *m.Locazioni[i];
+        if (l.Col > 0 && l.Col == col && l.Riga == riga)
+            return testoLocazione(l);
+    }
+    return {};
+}
+
+} // namespace
+
+void TMain_F::mostraSoloMagazzino()
+{
+    StringGrid* g = ui->StGr;
+    for (const StringGridModel::Cell& c : g->gridModel()->cells()) {
+        const bool intestazione =
+            (c.col == 0 || c.row == 0) && c.col < g->colCount() && c.row < g->rowCount();
+        if (!intestazione)
+            g->setCell(c.col, c.row, QString());
+    }
+    // A location once drawn on a header cell leaves it numbered again.
+    g->setCell(0, 0, QString());
+    for (int c = 1; c < g->colCount(); ++c)
+        g->setCell(c, 0, intToStr(c));
+    for (int r = 1; r < g->rowCount(); ++r)
+        g->setCell(0, r, intToStr(r));
+
+    Modello& m = modello();
+    m.TestoSotto =
+        m.ColCarrello > 0 ? testoSottoMarcatori(m, m.ColCarrello, m.RigaCarrello) : ShortString();
+    m.TestoSottoUscita =
+        m.ColUscita > 0 ? testoSottoMarcatori(m, m.ColUscita, m.RigaUscita) : ShortString();
+    RicaricaGriglia();
+    svuotaScaffali();
 }
 
 void TMain_F::Ridisegna1Click()

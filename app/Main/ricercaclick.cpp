@@ -1,6 +1,8 @@
 // "&Ricerca": the route search, run by the toolkit-free engine with the window's callbacks.
 #include "tmain_f.h"
 
+#include "app/Main/documento.h"
+
 #include "ui_Main_F.h"
 
 #include "app/Comune/dialogs.h"
@@ -8,6 +10,7 @@
 #include "core/model/modello.h"
 #include "core/search/ricerca.h"
 #include "core/search/ricercaesatta.h"
+#include "core/search/ricercalunga.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -25,6 +28,7 @@ bool TMain_F::chiediOkAnnulla(const QString& testo, MessageType tipo)
 void TMain_F::fineRicerca(bool altroMagazzino)
 {
     m_searching = false;
+    ui->FermaRicerca->hide();
     ui->Chiudi->setEnabled(true);
     if (altroMagazzino)
         StatoAvvio(); // the guidance held "&Ricerca" back while the search ran
@@ -38,6 +42,13 @@ void TMain_F::aggiornaPassoPasso()
     // there is no route to show in a message.
     const bool esatta = serveRicercaEsatta(modello(), testiListaPrelievo());
     ui->PassoPasso->setEnabled(!esatta);
+    if (serveRicercaMiglioramenti(testiListaPrelievo())) {
+        ui->PassoPasso->setToolTip(
+            QStringLiteral("Con più di %1 articoli la ricerca procede per miglioramenti e non "
+                           "misura i percorsi uno per uno: \"Passo-Passo\" non è disponibile.")
+                .arg(MaxPrelieviEsatti));
+        return;
+    }
     ui->PassoPasso->setToolTip(
         esatta ? QStringLiteral("Con più di %1 articoli o più di 36 combinazioni di partite la "
                                 "ricerca è esatta e non misura i percorsi uno per uno: "
@@ -49,7 +60,8 @@ void TMain_F::aggiornaPassoPasso()
 void TMain_F::RicercaClick()
 {
     if (m_searching)
-        return; // one search or playback at a time
+        return;             // one search or playback at a time
+    m_documento->osserva(); // the walk starts from the trolley the user put there
     RicaricaGriglia();
 
     Modello& m = modello();
@@ -57,6 +69,8 @@ void TMain_F::RicercaClick()
     const int magazzino = m_magazzino;
     ui->Ricerca->setEnabled(false);
     ui->Chiudi->setEnabled(false);
+    m_fermaRicerca = false;
+    ui->FermaRicerca->setVisible(serveRicercaMiglioramenti(testiListaPrelievo()));
 
     RicercaCallbacks cb;
     cb.dispatch = [] { QCoreApplication::processEvents(); };
@@ -70,6 +84,8 @@ void TMain_F::RicercaClick()
     cb.miglioramento = [this](const QString& t) { ui->Label1->setCaption(t); };
     QString conteggi; // what the exact search considered; the exhaustive one counts its routes
     cb.conteggi = [&conteggi](const QString& t) { conteggi = t; };
+    cb.ferma = [this] { return m_fermaRicerca; };
+    cb.disegna = [this] { mostraPercorso(); }; // the shortest walk so far, as it improves
     cb.fuoriPortata = [](const QString& t) {
         showMessage(t, MessageType::Warning, {MessageButton::Ok});
     };
@@ -81,6 +97,7 @@ void TMain_F::RicercaClick()
     switch (esito.esito) {
     case EsitoRicerca::Annullata:
         m_searching = false; // the program is ending; nothing the search found is kept
+        ui->FermaRicerca->hide();
         return;
     case EsitoRicerca::Rifiutata:
         fineRicerca(altroMagazzino);
@@ -98,6 +115,7 @@ void TMain_F::RicercaClick()
         fineRicerca(altroMagazzino);
         return;
     }
+    ui->FermaRicerca->hide(); // the playback has nothing to stop
     mostraPercorso();
     if (esito.esito == EsitoRicerca::Interrotta) {
         // Drawn, copied and printed as any route found, but the user stopped the search: there

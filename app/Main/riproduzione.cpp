@@ -4,6 +4,7 @@
 #include "ui_Main_F.h"
 
 #include "app/Comune/stringgrid.h"
+#include "app/Main/documento.h"
 #include "app/Main/testimappa.h"
 #include "core/model/modello.h"
 #include "core/route/pickroute.h"
@@ -33,6 +34,24 @@ void TMain_F::interrompiRiproduzione()
     Timer1->setInterval(1000);
     m_searching = false;
     ui->Chiudi->setEnabled(true);
+    rimettiCarrello();
+}
+
+void TMain_F::rimettiCarrello()
+{
+    Modello& m = modello();
+    const QPoint posto = m_documento->carrelloPosto();
+    if (QPoint(m.ColCarrello, m.RigaCarrello) == posto)
+        return;
+    if (m.ColCarrello > 0)
+        lasciaCella(Marcatore::Carrello);
+    m.ColCarrello = qint16(posto.x());
+    m.RigaCarrello = qint16(posto.y());
+    if (m.ColCarrello > 0) {
+        m.TestoSotto = ui->StGr->cell(m.ColCarrello, m.RigaCarrello);
+        ui->StGr->setCell(m.ColCarrello, m.RigaCarrello, TestoCarrello);
+    }
+    m_documento->ripristinaCarrello(posto);
 }
 
 void TMain_F::magazzinoSostituito()

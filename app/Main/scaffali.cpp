@@ -32,7 +32,8 @@ void TMain_F::PosizionaScaffali1Click()
 
 void TMain_F::TogliScaffali1Click()
 {
-    if (!modello().pianta.haScaffali() || !chiediSalvataggio())
+    // A step undo takes back, like every other change of the floor: nothing to ask first.
+    if (!modello().pianta.haScaffali())
         return;
     Pianta libera = modello().pianta;
     libera.togliScaffali();

@@ -4,6 +4,7 @@
 
 #include "app/Comune/errorreport.h"
 #include "app/Comune/stringgrid.h"
+#include "app/Comune/testointero.h"
 #include "app/Main/documento.h"
 #include "app/Main/mapdelegate.h"
 #include "core/model/modello.h"
@@ -46,6 +47,8 @@ TMain_F::TMain_F(QWidget* parent)
     setupAccessibilita();
     setupDocumento();
     setupLavoro();
+    setupCsv();
+    adattaAlTesto(this);
 }
 
 TMain_F::~TMain_F()
@@ -98,6 +101,7 @@ void TMain_F::setupConnections()
     connect(ui->BtListacar, &QPushButton::clicked, this, handler(this, &TMain_F::BtListacarClick));
     connect(ui->Ricerca, &QPushButton::clicked, this, handler(this, &TMain_F::RicercaClick));
     connect(ui->BitBtn1, &QPushButton::clicked, this, handler(this, &TMain_F::BitBtn1Click));
+    connect(ui->FermaRicerca, &QPushButton::clicked, this, [this] { m_fermaRicerca = true; });
     // "&Chiudi" is a close button: it closes the window, which ends the program.
     connect(ui->Chiudi, &QPushButton::clicked, this, &QWidget::close);
     connect(ui->StGr, &StringGrid::selectCell, this, [this](int col, int row, bool& canSelect) {

@@ -23,6 +23,7 @@ struct PrintedMap;
 class RouteOverlay;
 class StringGrid;
 class RecuperoLasciato;
+class TLocazione;
 struct Modello;
 struct StatoMagazzino;
 struct VoceLista;
@@ -104,6 +105,15 @@ public:
     // The route the last search took: drawn on the map, copied, printed (percorsomappa.cpp)
     void CopiaPercorso1Click();
     void StampaPercorso1Click();
+
+    // CSV files (csvmagazzino.cpp): "Importa locazioni…" after "File recenti", "Esporta
+    // percorso…" beside "Copia percorso" and usable when it is.
+    void ImportaLocazioni1Click();
+    void EsportaPercorso1Click();
+    // The locations (up to MaxLocazioni) in place of the records, filled in order and the rest
+    // emptied, as if typed into the setup of the warehouse on screen (see locazioniCambiate());
+    // one step of the history, "importazione locazioni".
+    void importaLocazioni(const QList<TLocazione>& locazioni);
     PrintedMap mappaStampata() const; // the map's cells with the route drawn over them
 
     // The floor's size (dimensioni.cpp). "Dimensioni magazzino…" asks for it and changes it
@@ -141,6 +151,21 @@ private:
     void setupPopupMenu();
     void setupConnections();
     bool ricercaPronta() const;
+    // "&Imposta Magazzino" on a warehouse that came from elsewhere (a load, a recovery, an undo):
+    // the dialog shows its records; "&OK" copies the table back, and anything else leaves the
+    // warehouse as it was.
+    void impostaLocazioni();
+    // The records were changed in place (the setup of a loaded warehouse, an import): the map
+    // shows them with the markers, the floor and its racks as they were (a location on a rack
+    // frees it), the pick list keeps the articles some record bears, and the guidance goes on.
+    void locazioniCambiate();
+    // After the setup dialog changed the records: the pick list keeps the articles some record
+    // bears, and the red label names the entries taken off.
+    void togliVociSenzaLocazione();
+    // The map shows the model's warehouse alone (a load, a recovery, the setup of a loaded
+    // warehouse): every cell but the numbered headers emptied, then the records and the markers
+    // drawn, each marker covering what the warehouse puts beneath it.
+    void mostraSoloMagazzino();
 
     enum class Marcatore { Carrello, Uscita };
     // Whether the marker other than marcatore is placed, and on (col, riga).
@@ -163,9 +188,11 @@ private:
     void passoRiproduzione(); // one tick of the walk
     void fineRiproduzione();
     // Ends a running walk before a command that changes the map under it (a reset, a load):
-    // the timer stops with its interval back to 1000 ms and "&Chiudi" is usable again;
+    // the timer stops with its interval back to 1000 ms, "&Chiudi" is usable again and the
+    // trolley goes back where the user put it (rimettiCarrello), as the file has it;
     // "&Ricerca" is left to the command's guidance. Does nothing while no walk runs.
     void interrompiRiproduzione();
+    void rimettiCarrello();
     // The map and the records are reset or replaced (a reset, a load): a running walk ends, and
     // a running search will neither draw nor walk the route it finds, which it measured, at
     // least in part, on the warehouse that is gone.
@@ -195,6 +222,7 @@ private:
 
     // Work that survives (lavoro.cpp)
     void setupLavoro();
+    void setupCsv();
     StatoMagazzino statoAttuale() const;
     void ripristinaStato(const StatoMagazzino& stato);
     void lavoroFissato(const QString& file, bool nuovaStoria); // just loaded or saved
@@ -208,8 +236,9 @@ private:
     QTimer* Timer1;
     FileDialogSettings OpenDialog1;
     FileDialogSettings SaveDialog1;
-    bool m_searching = false; // a search or its playback is running
-    int m_magazzino = 0;      // counts the resets and loads, so a search knows its warehouse
+    bool m_searching = false;    // a search or its playback is running
+    bool m_fermaRicerca = false; // "&Ferma": the search by improvements stops, keeping its walk
+    int m_magazzino = 0;         // counts the resets and loads, so a search knows its warehouse
     std::unique_ptr<Documento> m_documento;
     QString m_titolo;   // the caption FormCreate gives
     QString m_caricaDa; // a file from outside, for the next load

@@ -136,7 +136,7 @@ QString systemReason(int error)
     }
 }
 
-FileRead readRegularFile(const QString& path)
+FileRead readRegularFile(const QString& path, qint64 maxBytes)
 {
     FileRead read;
     const QByteArray native = nativeName(path);
@@ -170,9 +170,24 @@ FileRead readRegularFile(const QString& path)
         return read;
     }
 
+    const auto tooLarge = [&read, maxBytes](qint64 size) {
+        read.error = QStringLiteral("il file è troppo grande: %1 KB, al massimo %2 KB")
+                         .arg((size + 1023) / 1024)
+                         .arg(maxBytes / 1024);
+    };
+    if (maxBytes >= 0 && st.st_size > maxBytes) {
+        tooLarge(st.st_size);
+        ::close(fd);
+        return read;
+    }
     QByteArray bytes(qsizetype(st.st_size), Qt::Uninitialized);
     qsizetype filled = 0;
     for (;;) {
+        if (maxBytes >= 0 && filled > maxBytes) {
+            tooLarge(filled);
+            ::close(fd);
+            return read;
+        }
         if (filled == bytes.size())
             bytes.resize(filled + 65536); // the file grew since fstat()
         const ssize_t n = ::read(fd, bytes.data() + filled, size_t(bytes.size() - filled));
@@ -196,6 +211,19 @@ FileRead readRegularFile(const QString& path)
     read.owner = st.st_uid;
     read.group = st.st_gid;
     return read;
+}
+
+bool replaceFile(const QString& path, QByteArrayView bytes, QString* error)
+{
+    FileReplacement replacement(path);
+    bool done = replacement.begin();
+    if (done) {
+        const FileRead old = readRegularFile(replacement.target()); // for its mode and owner
+        done = replacement.open(old) && replacement.write(bytes) && replacement.commit();
+    }
+    if (!done && error)
+        *error = replacement.error();
+    return done;
 }
 
 QString replacementTarget(const QString& path)

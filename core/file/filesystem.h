@@ -45,7 +45,13 @@ struct FileRead
 
 // Reads path, following symbolic links, when it is a regular file. Anything else (a folder, a
 // named pipe, a device, a socket) is refused without being opened, so the call never blocks.
-FileRead readRegularFile(const QString& path);
+// With maxBytes at 0 or more, a file larger than that is refused without being read ("il file è
+// troppo grande …"), also one that grows past it while it is read.
+FileRead readRegularFile(const QString& path, qint64 maxBytes = -1);
+
+// Replaces path (see FileReplacement) with bytes, all or nothing: true when it did; otherwise
+// the old file is as it was and error, when given, says why in Italian.
+bool replaceFile(const QString& path, QByteArrayView bytes, QString* error = nullptr);
 
 // The file a save writes: path itself, or the file its chain of symbolic links leads to (which
 // need not exist yet). Hard links are not looked for: the name given is replaced.

@@ -227,6 +227,31 @@ int locazioniNelFile(const ProfileFile& file)
     return ultima;
 }
 
+// The note for the load's report on the locations drawn on the map (Col above 0) whose cell lies
+// off the floor: the file put them there, and no walk reaches them.
+QString avvisoFuoriPianta(const Modello& m)
+{
+    QStringList fuori;
+    for (int i = 1; i <= m.numLocazioni(); ++i) {
+        const TLocazione& l = *m.Locazioni[i];
+        if (l.Col > 0 && !m.pianta.dentro(l.Col, l.Riga))
+            fuori << QStringLiteral("\"%1\" (locazione %2, riga %3, colonna %4)")
+                         .arg(l.Articolo.text(), intToStr(i), intToStr(l.Riga), intToStr(l.Col));
+    }
+    if (fuori.isEmpty())
+        return {};
+    const QString pianta = QStringLiteral(", che ha %1 righe e %2 colonne: ")
+                               .arg(m.pianta.righe())
+                               .arg(m.pianta.colonne());
+    if (fuori.size() == 1)
+        return QStringLiteral("La locazione ") + fuori.constFirst() +
+               QStringLiteral(" è fuori dal magazzino") + pianta +
+               QStringLiteral("è stata caricata com'è, ma nessun percorso la raggiunge");
+    return QStringLiteral("Le locazioni ") + fuori.join(QStringLiteral(", ")) +
+           QStringLiteral(" sono fuori dal magazzino") + pianta +
+           QStringLiteral("sono state caricate come sono, ma nessun percorso le raggiunge");
+}
+
 } // namespace
 
 void salvaMagazzino(const Modello& m, const QStringList& listaPrelievo, ProfileFile& file)
@@ -267,6 +292,9 @@ void caricaMagazzino(const ProfileFile& file, Modello& m, std::vector<VoceLista>
     // locations go, so that a warehouse loads alike into a fresh program and into a larger one.
     for (int i = 1; i <= m.numLocazioni(); ++i) {
         TLocazione& l = *m.Locazioni[i];
+        // A load replaces the whole warehouse: a record the file does not name is empty, and
+        // off the map, whatever it held before.
+        l = TLocazione{};
         l.Articolo = leggiTesto(file, chiave("Articolo", i), QString());
         if (!l.Articolo.isEmpty()) {
             l.Pta = leggiIntero(file, chiave("Pta", i));
@@ -276,5 +304,9 @@ void caricaMagazzino(const ProfileFile& file, Modello& m, std::vector<VoceLista>
         }
         if (i <= nelFile)
             leggiVoceLista(file, i - 1, m, lista);
+    }
+    if (avvisi) {
+        if (const QString fuori = avvisoFuoriPianta(m); !fuori.isEmpty())
+            avvisi->append(fuori);
     }
 }

@@ -43,7 +43,8 @@ void salvaMagazzino(const Modello& m, const QStringList& listaPrelievo, ProfileF
 // nearest one (a text that is no number as 20), and a note in Italian saying so is appended to
 // *avvisi when given. Then the four marker numbers, every article (the records grow to the
 // file's last named location, up to MaxLocazioni; never shrink), the numbers of every location
-// whose article is in the file, the pick-list entries present (a text whose first character is
+// whose article is in the file (a record the file does not name becomes empty: a load replaces
+// the whole warehouse), the pick-list entries present (a text whose first character is
 // above the blank, or one written in quotes; positions 0..9, or up to the file's last location
 // when it names one past the tenth) with their counts in PartiteLista and NumCombinazioni as
 // their product. A lot count that is not a number throws the conversion error: the load stops
@@ -52,7 +53,8 @@ void salvaMagazzino(const Modello& m, const QStringList& listaPrelievo, ProfileF
 // "Scaffali" keys gives a floor with no rack. A row's value of another length or with other
 // characters loads what it can ("#" a rack, anything else free, characters past the floor's
 // width dropped), and so does a key for a row beyond the floor (nothing of it fits); a note
-// naming such keys is appended to *avvisi. However the load ends, no rack is left where a
-// location is drawn or a marker stands (see senzaScaffaliOccupati).
+// naming such keys is appended to *avvisi, and so is one naming the locations drawn on the map
+// (Col above 0) whose cell lies off the floor: they load as they are. However the load ends, no
+// rack is left where a location is drawn or a marker stands (see senzaScaffaliOccupati).
 void caricaMagazzino(const ProfileFile& file, Modello& m, std::vector<VoceLista>& lista,
                      QStringList* avvisi = nullptr);

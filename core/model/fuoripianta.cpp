@@ -68,3 +68,19 @@ QString messaggioFuoriPianta(const QList<FuoriPianta>& fuori, int righe, int col
     righeTesto << QStringLiteral("Spostarli o toglierli prima di ridurre il magazzino.");
     return righeTesto.join(QStringLiteral("\r\n"));
 }
+
+QString motivoCellaFuoriPianta(const Pianta& pianta, int rigaTabella, const QString& articolo,
+                               int col, int riga)
+{
+    if (col <= 0 || pianta.dentro(col, riga))
+        return {};
+    QString testo = QStringLiteral("La riga %1 della tabella").arg(rigaTabella);
+    if (!articolo.isEmpty())
+        testo += QStringLiteral(", \"") + articolo + u'"' + u',';
+    return testo + QStringLiteral(" è nella cella riga %1, colonna %2, fuori dal magazzino, che "
+                                  "ha %3 righe e %4 colonne")
+                       .arg(riga)
+                       .arg(col)
+                       .arg(pianta.righe())
+                       .arg(pianta.colonne());
+}

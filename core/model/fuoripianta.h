@@ -27,3 +27,10 @@ QList<FuoriPianta> fuoriPianta(const Modello& m, int righe, int colonne);
 // The message that refuses the smaller floor: what lies outside it, each with its cell (the
 // first ten, then how many more), and what to do.
 QString messaggioFuoriPianta(const QList<FuoriPianta>& fuori, int righe, int colonne);
+
+// Why row rigaTabella of the setup dialog cannot be copied: its location would be drawn on the
+// map (col above 0) on a cell off the floor of pianta. Names the row with its article (when it
+// has one), the cell and the floor's size; empty when the cell lies on the floor or the location
+// is not on the map.
+QString motivoCellaFuoriPianta(const Pianta& pianta, int rigaTabella, const QString& articolo,
+                               int col, int riga);

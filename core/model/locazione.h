@@ -20,4 +20,6 @@ public:
     qint16 Riga = 0;      // map row of the lot's cell
     qint16 Col = 0;       // map column of the lot's cell
     qint16 Qta = 0;       // quantity in kilograms
+
+    friend bool operator==(const TLocazione&, const TLocazione&) = default;
 };

@@ -67,10 +67,16 @@ TabellaDistanze::TabellaDistanze(const Pianta& pianta, const QList<QPoint>& punt
 {
     const auto voce = [this](int a, int b) -> int& { return m_d[std::size_t(a * m_n + b)]; };
     if (!pianta.haScaffali()) {
+        // Open floor: a point off the floor is walled off, as on a floor with racks.
+        const auto dentro = [&](int a) { return pianta.dentro(punti.at(a).x(), punti.at(a).y()); };
         for (int a = 0; a < m_n; ++a) {
-            for (int b = 0; b < m_n; ++b)
-                voce(a, b) =
-                    Distanza(punti.at(a).x(), punti.at(a).y(), punti.at(b).x(), punti.at(b).y());
+            for (int b = 0; b < m_n; ++b) {
+                if (punti.at(a) == punti.at(b))
+                    voce(a, b) = 0;
+                else if (dentro(a) && dentro(b))
+                    voce(a, b) = Distanza(punti.at(a).x(), punti.at(a).y(), punti.at(b).x(),
+                                          punti.at(b).y());
+            }
         }
         return;
     }
@@ -131,11 +137,14 @@ CampoDistanze::CampoDistanze(const Pianta& pianta, QPoint origine)
 
 int CampoDistanze::operator()(QPoint cella) const
 {
-    if (m_aperta)
-        return Distanza(m_origine.x(), m_origine.y(), cella.x(), cella.y());
     if (cella == m_origine)
         return 0;
-    if (cella.x() < 1 || cella.x() > m_colonne || cella.y() < 1 || cella.y() > m_righe)
+    const auto fuori = [this](QPoint c) {
+        return c.x() < 1 || c.x() > m_colonne || c.y() < 1 || c.y() > m_righe;
+    };
+    if (fuori(cella) || (m_aperta && fuori(m_origine)))
         return TabellaDistanze::Irraggiungibile;
+    if (m_aperta)
+        return Distanza(m_origine.x(), m_origine.y(), cella.x(), cella.y());
     return m_d[std::size_t(cella.y() * (m_colonne + 2) + cella.x())];
 }

@@ -10,12 +10,12 @@
 // between two cells, one step to a side neighbour (up, down, left, right). Cells are (column,
 // row). Built once per search over the points it needs (the trolley, the exit, the lots).
 //
-// On a floor without racks every distance is the rectilinear one, |columns| + |rows|, also for
-// cells off the floor, exactly as the search has always measured. On a floor with racks a walk
-// goes over the free cells of the floor only, through the aisles: from a cell to itself it takes
-// 0 steps, and a point that stands on a rack or off the floor (column 0 from a hand-edited file,
-// a cell beyond the floor's size) is Irraggiungibile from every other cell, since no aisle leads
-// there; nor is a free cell that racks wall in reachable from outside its walls.
+// On a floor without racks every distance between two cells of the floor is the rectilinear
+// one, |columns| + |rows|. On a floor with racks a walk goes over the free cells of the floor
+// only, through the aisles; nor is a free cell that racks wall in reachable from outside its
+// walls. On both, from a cell to itself takes 0 steps, and a point that stands on a rack or off
+// the floor (column 0 from a hand-edited file, a cell beyond the floor's size) is
+// Irraggiungibile from every other cell, since no aisle leads there.
 class TabellaDistanze
 {
 public:

@@ -161,8 +161,12 @@ QString messaggioIrraggiungibili(const Modello& m, const QList<qint16>& luoghi, 
             testo += QStringLiteral(", fuori dalla pianta");
         return u'(' + testo + u')';
     };
-    QString testo = QStringLiteral("Dal carrello %1 nessun passaggio tra gli scaffali porta a:")
-                        .arg(cella(m.ColCarrello, m.RigaCarrello));
+    // On an open floor only a cell off the floor is walled off.
+    QString testo =
+        (m.pianta.haScaffali() ? QStringLiteral("Dal carrello %1 nessun passaggio tra gli scaffali "
+                                                "porta a:")
+                               : QStringLiteral("Dal carrello %1 nessun passaggio porta a:"))
+            .arg(cella(m.ColCarrello, m.RigaCarrello));
     for (const qint16 luogo : luoghi) {
         const TLocazione& l = *m.Locazioni[luogo];
         testo += QStringLiteral("\r\n- ") + l.Articolo.text() + QStringLiteral(", partita ") +
@@ -730,8 +734,6 @@ void Ricerca::irraggiungibili(const QStringList& lista, QList<qint16>& luoghi, b
 {
     luoghi.clear();
     uscita = nessuno = false;
-    if (!m.pianta.haScaffali())
-        return; // on the open floor every cell is reachable
     const int carrello = gambe->posto(QPoint(m.ColCarrello, m.RigaCarrello));
     // The lots looked up here serve the lot combinations after, as scegliLotti() keeps them.
     if (!luoghiValidi || lista != listaLuoghi) {
@@ -853,9 +855,12 @@ RisultatoRicerca Ricerca::esegui()
             W[std::size_t(j)] = m.LuogoScelto[j + 1];
         haTappe = true;
         rileggi(); // the legs and the rows of the stops that changed
-
-        if (bloccata)
-            continue; // walled off, as reported before the search began: nothing is measured
+        if (bloccata) {
+            // Walled off, as reported before the search began: nothing is measured, and a lot
+            // the trolley cannot reach is no choice, so the combination is not counted either.
+            m.ContaPermutazioni = qint16(m.ContaPermutazioni - 1);
+            continue;
+        }
         if (!visita(0, (1u << n) - 1))
             return lasciata();
         // The last order measured is the last rank, the reverse of the combination's own order.

@@ -80,6 +80,11 @@ struct RicercaCallbacks
     // The exact search's counts, for Label2 in place of testoConteggi() (which counts the
     // exhaustive search's routes); called once, at its end. See core/search/ricercaesatta.h.
     std::function<void(const QString&)> conteggi;
+    // The search by improvements (past the exact search's reach, core/search/ricercalunga.h):
+    // true once the user asks it to stop with the shortest walk so far; and each shorter walk,
+    // once the model holds it as a route taken, to be drawn.
+    std::function<bool()> ferma;
+    std::function<void()> disegna;
 };
 
 enum class EsitoRicerca {
@@ -108,17 +113,18 @@ struct RisultatoRicerca
 // route of it is measured. Every leg is measured through the aisles of m.pianta (see
 // TabellaDistanze) once: on a floor without racks with no walk at all, with racks with one walk
 // from each distinct cell the search measures (not one per lot combination), kept for the next
-// search while the floor stays the same and taken again when the racks change. On a floor with
-// racks, the lots of the pick list and the exit that no walk joins to the trolley are reported
-// once through fuoriPortata, before anything is measured, and no route that needs one of them
-// is measured or counted. Pending events are dispatched at least every 10 milliseconds and
-// before every message; the trolley, the exit, the stops' cells,
-// the racks and the step-by-step mode are read again after every dispatch and message, the pick
-// list at every lot combination. The routes are measured with the widest instructions the CPU
-// has (see core/search/misura.h); every code path gives the same results. A search that ends
-// Interrotta leaves all of this as the search would if the route of the step message cancelled
-// (Percorso then holds its order), or the lot combination of the lot message cancelled, had
-// been its last one.
+// search while the floor stays the same and taken again when the racks change. The lots of the
+// pick list and the exit that no walk joins to the trolley (walled in by racks, or off the
+// floor, on an open floor as well) are reported once through fuoriPortata, before anything is
+// measured, and no route that needs one of them is measured or counted. Pending events are
+// dispatched at least every 10 milliseconds and before every message; the trolley, the exit, the
+// stops' cells, the racks and the step-by-step mode are read again after every dispatch and
+// message, the pick list at every lot combination. The routes are measured with the widest
+// instructions the CPU has (see core/search/misura.h); every code path gives the same results. A
+// search that ends Interrotta leaves all of this as the search would if the route of the step
+// message cancelled (Percorso then holds its order), or the lot combination of the lot message
+// cancelled, had been its last one.
+// A lot combination that needs a walled-off lot is no choice: ContaPermutazioni does not count it.
 // A pick list past the limits of this search (see serveRicercaEsatta()) is handed, as it stands
 // when the search starts, to the exact search of core/search/ricercaesatta.h.
 RisultatoRicerca cercaPercorso(Modello& m, const RicercaCallbacks& cb);

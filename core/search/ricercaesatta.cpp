@@ -2,6 +2,7 @@
 
 #include "core/model/modello.h"
 #include "core/search/distanze.h"
+#include "core/search/ricercalunga.h"
 
 #include <QElapsedTimer>
 #include <algorithm>
@@ -23,14 +24,6 @@ bool serveRicercaEsatta(const Modello& m, const QStringList& prelievi)
     return prodotto > 36;
 }
 
-QString messaggioTroppiArticoli(int n)
-{
-    return QStringLiteral("La lista di prelievo ha %1 articoli, ma la ricerca ne considera al "
-                          "massimo %2: togliere dalla lista gli articoli in più.")
-        .arg(n)
-        .arg(MaxPrelieviEsatti);
-}
-
 QString messaggioListaCambiata()
 {
     return QStringLiteral("La lista di prelievo è cambiata durante la ricerca. Premere di nuovo "
@@ -40,12 +33,23 @@ QString messaggioListaCambiata()
 ShortString testoConteggiEsatti(quint64 ordini, quint64 scelte)
 {
     const auto numero = [](quint64 v) {
-        constexpr quint64 Oltre = std::numeric_limits<quint64>::max();
-        return v == Oltre ? QStringLiteral("più di %1").arg(Oltre) : QString::number(v);
+        // Thousands' dots, as Italian writes large numbers.
+        QString cifre = QString::number(v);
+        for (qsizetype i = cifre.size() - 3; i > 0; i -= 3)
+            cifre.insert(i, u'.');
+        return cifre;
     };
-    return ShortString(QStringLiteral(" Ricerca esatta: considerati ") + numero(ordini) +
-                       QStringLiteral(" ordini di visita\r\nper ") + numero(scelte) +
-                       QStringLiteral(" scelte di partite.\r\n"));
+    const auto quanti = [&numero](quint64 v, const QString& uno, const QString& molti) {
+        constexpr quint64 Oltre = std::numeric_limits<quint64>::max();
+        if (v == Oltre)
+            return QStringLiteral("più di ") + numero(v) + u' ' + molti;
+        return numero(v) + u' ' + (v == 1 ? uno : molti);
+    };
+    return ShortString(QStringLiteral(" Ricerca esatta: considerati ") +
+                       quanti(ordini, QStringLiteral("ordine"), QStringLiteral("ordini")) +
+                       QStringLiteral(" di visita\r\nper ") +
+                       quanti(scelte, QStringLiteral("scelta"), QStringLiteral("scelte")) +
+                       QStringLiteral(" di partite.\r\n"));
 }
 
 namespace {
@@ -88,7 +92,7 @@ struct Impianto
     std::vector<qint16> luogo;          // per point: its location number (0: trolley, exit)
     std::vector<std::vector<int>> voci; // per group: its pick items, 0-based, in list order
     std::vector<QString> articolo;      // per group
-    quint64 scelte = 1;                 // lot choices of the whole list
+    quint64 scelte = 1;                 // lot choices of the whole list, reachable lots only
 };
 
 Impianto imposta(const Modello& m, const Dati& d)
@@ -101,8 +105,6 @@ Impianto imposta(const Modello& m, const Dati& d)
         const auto g = std::find(imp.articolo.begin(), imp.articolo.end(), nome);
         if (g != imp.articolo.end()) {
             imp.voci[std::size_t(g - imp.articolo.begin())].push_back(j);
-            imp.scelte = perSaturato(
-                imp.scelte, imp.problema.gruppi[std::size_t(g - imp.articolo.begin())].size());
             continue;
         }
         imp.articolo.push_back(nome);
@@ -116,7 +118,6 @@ Impianto imposta(const Modello& m, const Dati& d)
                 imp.luogo.push_back(qint16(i));
             }
         }
-        imp.scelte = perSaturato(imp.scelte, lotti.size());
         imp.problema.gruppi.push_back(std::move(lotti));
     }
     const TabellaDistanze tabella(d.pianta, punti);
@@ -129,6 +130,16 @@ Impianto imposta(const Modello& m, const Dati& d)
             imp.problema.distanze[std::size_t(a * n + b)] =
                 x == TabellaDistanze::Irraggiungibile ? -1 : x;
         }
+    }
+    // The choices of one lot per pick item, as the exhaustive search counts its lot
+    // combinations: a lot the trolley cannot reach is no choice.
+    for (std::size_t g = 0; g < imp.voci.size(); ++g) {
+        const std::vector<int>& lotti = imp.problema.gruppi[g];
+        const auto raggiunti = std::count_if(lotti.begin(), lotti.end(), [&imp](int punto) {
+            return imp.problema.distanze[std::size_t(punto)] >= 0; // row 0: from the trolley
+        });
+        for (std::size_t k = 0; k < imp.voci[g].size(); ++k)
+            imp.scelte = perSaturato(imp.scelte, quint64(raggiunti));
     }
     return imp;
 }
@@ -146,7 +157,8 @@ QList<qint16> lottiIrraggiungibili(const Impianto& imp)
     if (!raggiunto(1))
         return {};
     for (const std::vector<int>& gruppo : p.gruppi) {
-        if (!gruppo.empty() && std::none_of(gruppo.begin(), gruppo.end(), raggiunto))
+        // An article no record bears, or none the trolley reaches: the refusal says it all.
+        if (std::none_of(gruppo.begin(), gruppo.end(), raggiunto))
             return {};
         for (const int punto : gruppo) {
             if (!raggiunto(punto))
@@ -184,8 +196,6 @@ QString verifica(const Modello& m, const QStringList& lista)
 {
     if (lista.isEmpty())
         return QStringLiteral("La lista di prelievo è vuota: non c'è nessun percorso da cercare.");
-    if (lista.size() > MaxPrelieviEsatti)
-        return messaggioTroppiArticoli(int(lista.size()));
     // The search's arrays hold one element per record.
     if (lista.size() > m.PercorsoMigliore.size())
         return QStringLiteral("La lista di prelievo ha %1 voci, più delle %2 locazioni del "
@@ -258,7 +268,19 @@ RisultatoRicerca cercaPercorsoEsatto(Modello& m, const RicercaCallbacks& cb, int
             mutata = !abbandonata && !(leggi(m, prelievi()) == dati);
             return !abbandonata && !mutata;
         };
-        const giro::Soluzione s = giro::risolvi(imp.problema, continua);
+        const int n = int(lista.size());
+        QString conteggi;         // what the search by improvements did
+        std::int64_t limite = -1; // no walk is shorter; the exact search's own length
+        const bool lunga = int(imp.problema.gruppi.size()) > MaxPrelieviEsatti;
+        const giro::Soluzione s =
+            lunga ? cercaPerMiglioramenti(
+                        imp.problema, continua, cb,
+                        [&](const giro::Soluzione& via) {
+                            prendi(m, imp, via, n);
+                            return testoPercorso(m, &m.PercorsoMigliore[1], n, int(via.lunghezza));
+                        },
+                        conteggi, limite)
+                  : giro::risolvi(imp.problema, continua);
         if (abbandonata)
             return {EsitoRicerca::Annullata, false, {}};
         if (mutata)
@@ -266,17 +288,20 @@ RisultatoRicerca cercaPercorsoEsatto(Modello& m, const RicercaCallbacks& cb, int
         if (s.esito != giro::Esito::Trovato)
             return {EsitoRicerca::Rifiutata, false, motivoSenzaPercorso(s, imp)};
 
-        const int n = int(lista.size());
         prendi(m, imp, s, n);
         const bool preso = s.lunghezza > 0;
         if (preso && cb.miglioramento) {
-            cb.miglioramento(testoPercorso(m, &m.PercorsoMigliore[1], n, int(s.lunghezza)));
+            // What is proven of the length heads the route's text.
+            cb.miglioramento(testoLunghezzaProvata(s.lunghezza, lunga ? limite : s.lunghezza) +
+                             testoPercorso(m, &m.PercorsoMigliore[1], n, int(s.lunghezza)));
         }
         quint64 ordini = 1;
         for (int k = 2; k <= n; ++k)
             ordini *= quint64(k);
+        if (!lunga)
+            conteggi = testoConteggiEsatti(ordini, imp.scelte);
         if (cb.conteggi)
-            cb.conteggi(testoConteggiEsatti(ordini, imp.scelte));
+            cb.conteggi(conteggi);
         return {EsitoRicerca::Conclusa, preso, {}};
     }
 }

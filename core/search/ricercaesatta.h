@@ -19,26 +19,29 @@ constexpr int MaxPrelieviEsatti = giro::MaxGruppi;
 // latter as always.
 bool serveRicercaEsatta(const Modello& m, const QStringList& prelievi);
 
-// The refusal of a pick list of n > MaxPrelieviEsatti articles.
-QString messaggioTroppiArticoli(int n);
-
 // Why a search stopped when the pick list changed under it to one the other search takes.
 QString messaggioListaCambiata();
 
 // The counts the exact search shows under the route: ordini visiting orders (n!) of the picked
-// articles, for each of scelte choices of one lot per article (the product of their lot
-// counts), all covered by the exact search. UINT64_MAX stands for "more than that".
+// articles, for each of scelte choices of one lot per pick item (the product of their lot
+// counts, each counting only the lots the trolley reaches, as the exhaustive search counts only
+// the lot combinations it measures), all covered by the exact search. The numbers carry
+// thousands' dots; 1 takes the singular. UINT64_MAX stands for "more than that".
 ShortString testoConteggiEsatti(quint64 ordini, quint64 scelte);
 
-// The exact search over m, for any pick list of 1..MaxPrelieviEsatti items, however many lots
-// each has (refused with an Italian message otherwise, and when the list has more items than
-// there are records). The lots of a pick item are the records whose Articolo equals its text
-// exactly, as IndiceLuogo() finds them; PartiteLista and NumCombinazioni are not read. A lot
-// that the trolley cannot reach is no choice; an item without a reachable lot, or an exit the
-// trolley cannot reach, means no route and a refusal that says why; when a route remains, the
-// lots it cannot reach are told once through cb.fuoriPortata (messaggioIrraggiungibili()),
-// before anything is measured, and again only when they change. The same article twice on
-// the list is picked twice from one lot, one stop after the other.
+// The exact search over m, for any pick list of 1..MaxPrelieviEsatti distinct articles,
+// however many lots each has (refused with an Italian message when the list has more items than
+// there are records). A longer list goes, with the same rules, to the search by improvements
+// (core/search/ricercalunga.h), which finds a short walk rather than the shortest. The route's
+// text given at the end begins with the line of testoLunghezzaProvata(): for the exact search,
+// that no walk is shorter. The
+// lots of a pick item are the records whose Articolo equals its text exactly, as IndiceLuogo()
+// finds them; PartiteLista and NumCombinazioni are not read. A lot that the trolley cannot reach is
+// no choice; an item without a reachable lot, or an exit the trolley cannot reach, means no route
+// and a refusal that says why; when a route remains, the lots it cannot reach are told once through
+// cb.fuoriPortata (messaggioIrraggiungibili()), before anything is measured, and again only when
+// they change. The same article twice on the list is picked twice from one lot, one stop after the
+// other.
 //
 // A route found leaves the model as the exhaustive search leaves it: Passo 1, NumPrelievi n,
 // CopiaCombinazioni, LuogoScelto[1..n] the lot of each item, Percorso and PercorsoMigliore

@@ -42,12 +42,23 @@ int leggi(const Pianta& p, const std::vector<int>& d, QPoint b)
     return libera(p, b) ? d[std::size_t((b.y() - 1) * p.colonne() + b.x() - 1)] : -1;
 }
 
+// On an open floor the rectilinear distance between two cells of the floor; a cell off it is
+// walled off, as on a floor with racks.
+int aperta(const Pianta& p, QPoint a, QPoint b)
+{
+    if (a == b)
+        return 0;
+    if (!p.dentro(a.x(), a.y()) || !p.dentro(b.x(), b.y()))
+        return -1;
+    return Distanza(a.x(), a.y(), b.x(), b.y());
+}
+
 } // namespace
 
 int distanzaLetterale(const Pianta& pianta, QPoint a, QPoint b)
 {
     if (!pianta.haScaffali())
-        return Distanza(a.x(), a.y(), b.x(), b.y());
+        return aperta(pianta, a, b);
     if (a == b)
         return 0;
     return leggi(pianta, campo(pianta, a), b);
@@ -65,7 +76,7 @@ void CorsieLetterali::su(const Pianta& pianta)
 int CorsieLetterali::operator()(QPoint a, QPoint b)
 {
     if (m_aperta)
-        return Distanza(a.x(), a.y(), b.x(), b.y());
+        return aperta(m_pianta, a, b);
     if (a == b)
         return 0;
     auto [it, nuovo] = m_campi.try_emplace({a.x(), a.y()});

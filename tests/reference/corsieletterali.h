@@ -9,9 +9,9 @@
 
 // The steps of the shortest walk between two cells through the aisles, the plain way: a
 // breadth-first walk over the floor cell by cell, with no frame, no table and no shortcut. The
-// yardstick of TabellaDistanze. On a floor without racks the rectilinear distance; on one with
-// racks 0 from a cell to itself, -1 when either cell is a rack or off the floor or no walk over
-// free cells joins them.
+// yardstick of TabellaDistanze. On every floor 0 from a cell to itself and -1 when either cell
+// is off the floor; between two cells of a floor without racks the rectilinear distance; on one
+// with racks -1 when either cell is a rack or no walk over free cells joins them.
 int distanzaLetterale(const Pianta& pianta, QPoint a, QPoint b);
 
 // The same, remembering the walk from each cell asked about while the floor stays the same: for

@@ -40,8 +40,6 @@ bool raggiungibili(const Modello& m, CorsieLetterali& corsie, const Vettore1<qin
 bool avvisaIrraggiungibili(const Modello& m, const QStringList& lista, CorsieLetterali& corsie,
                            const RicercaCallbacks& cb)
 {
-    if (!m.pianta.haScaffali())
-        return true;
     corsie.su(m.pianta);
     QList<qint16> luoghi;
     bool nessuno = false;
@@ -134,8 +132,12 @@ RisultatoRicerca ricercaLetterale(Modello& m, const RicercaCallbacks& cb)
         bool completa = true;
         for (int j = 1; j <= m.NumPrelievi; ++j)
             completa = completa && valido[std::size_t(j)];
-        if (!completa || !raggiungibili(m, corsie, m.LuogoScelto))
+        if (!completa)
             continue;
+        if (!raggiungibili(m, corsie, m.LuogoScelto)) {
+            m.ContaPermutazioni = qint16(m.ContaPermutazioni - 1); // no choice: not counted
+            continue;
+        }
 
         for (qint32 K = 1; K <= Fattoriale(m.NumPrelievi); ++K) {
             cb.dispatch();
