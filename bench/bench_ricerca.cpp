@@ -42,7 +42,7 @@ void misura(benchmark::State& state, Caso caso, Funzione ricerca, misura::Via vi
 {
     misura::forzaVia(via);
     Modello& m = modello();
-    const QStringList lista = prepara(m, caso.partite, caso.scaffali);
+    const QStringList lista = prepara(m, caso.partite, caso.scaffali, caso.lato);
     QString etichetta;
     const RicercaCallbacks cb = silenziosi(lista, etichetta);
     qint64 rotte = 0;
@@ -264,7 +264,7 @@ int freddo(const char* nome, const char* via)
                 return 1;
         }
         Modello& m = modello();
-        const QStringList lista = prepara(m, c.partite, c.scaffali);
+        const QStringList lista = prepara(m, c.partite, c.scaffali, c.lato);
         QString etichetta;
         const RicercaCallbacks cb = silenziosi(lista, etichetta);
         const auto inizio = std::chrono::steady_clock::now();
@@ -324,6 +324,14 @@ std::string tempo(double us)
     return testo;
 }
 
+// A goal and whether the time meets it: "<= 7 µs ok", "<= 7 µs MISSED".
+std::string obiettivo(double us, double obiettivoUs)
+{
+    if (obiettivoUs <= 0)
+        return "-";
+    return "<= " + tempo(obiettivoUs) + (us > 0 && us <= obiettivoUs ? " ok" : " MISSED");
+}
+
 // The long cases timed once in this process and, cold, in fresh processes; then the 200 small
 // warehouses against the exact search.
 void riepilogoMiglioramenti(const char* programma)
@@ -378,10 +386,12 @@ void riepilogoMiglioramenti(const char* programma)
 void riepilogo(const Raccolta& r, const char* programma)
 {
     const misura::Via via = misura::viaInUso();
-    std::printf("\nCode path of this CPU: %s (the portable path is measured beside it)\n",
+    std::printf("\nBuild: %s, flags \"%s\"; the search's own code adds \"%s\"\n",
+                QUARVENTO_BUILD_TYPE, QUARVENTO_FLAGS, QUARVENTO_FLAGS_RICERCA);
+    std::printf("Code path of this CPU: %s (the portable path is measured beside it)\n",
                 misura::nomeVia(via));
-    std::printf("%-7s %-10s %10s %10s %12s %12s %12s %9s\n", "case", "path", "routes", "warm",
-                "cold", "ns/route", "procedure", "faster");
+    std::printf("%-8s %-10s %10s %10s %12s %12s %12s %9s  %s\n", "case", "path", "routes", "warm",
+                "cold", "ns/route", "procedure", "faster", "goal (warm)");
     for (const Caso& c : Casi) {
         const auto letterale = r.valori.find(nomeBench(c, "literal"));
         for (misura::Via v : {misura::Via::Avx2, misura::Via::Portabile}) {
@@ -391,16 +401,17 @@ void riepilogo(const Raccolta& r, const char* programma)
                 continue;
             const double freddoUs = medianaFredda(programma, c.nome, misura::nomeVia(v));
             const double lett = letterale != r.valori.end() ? letterale->second.us : 0;
-            std::printf("%-7s %-10s %10.0f %10s %12s %12.3f %12s %8.0fx\n", c.nome,
+            std::printf("%-8s %-10s %10.0f %10s %12s %12.3f %12s %8.0fx  %s\n", c.nome,
                         misura::nomeVia(v), it->second.rotte, tempo(it->second.us).c_str(),
                         freddoUs > 0 ? tempo(freddoUs).c_str() : "-", it->second.nsPerRotta,
                         lett > 0 ? tempo(lett).c_str() : "-",
-                        it->second.us > 0 ? lett / it->second.us : 0.0);
+                        it->second.us > 0 ? lett / it->second.us : 0.0,
+                        obiettivo(it->second.us, c.obiettivoUs).c_str());
         }
     }
     std::printf("\nExact search (past ten articles or 36 lot combinations), 60 x 60 floor:\n");
-    std::printf("%-7s %-6s %14s %18s %10s %12s %14s\n", "case", "racks", "orders", "lot choices",
-                "warm", "cold", "extra memory");
+    std::printf("%-8s %-6s %14s %18s %10s %12s %14s  %s\n", "case", "racks", "orders",
+                "lot choices", "warm", "cold", "extra memory", "goal (warm; cold)");
     for (const CasoEsatto& c : CasiEsatti) {
         const auto it = r.valori.find(nomeBench(c));
         if (it == r.valori.end())
@@ -412,9 +423,11 @@ void riepilogo(const Raccolta& r, const char* programma)
             ordini *= k;
         for (int k = 0; k < c.articoli; ++k)
             scelte *= c.partite;
-        std::printf("%-7s %-6s %14.0f %18.0f %10s %12s %11.1f MB\n", c.nome,
+        std::printf("%-8s %-6s %14.0f %18.0f %10s %12s %11.1f MB  %s; %s\n", c.nome,
                     c.scaffali ? "yes" : "no", ordini, scelte, tempo(it->second.us).c_str(),
-                    freddoUs > 0 ? tempo(freddoUs).c_str() : "-", double(kb) / 1024.0);
+                    freddoUs > 0 ? tempo(freddoUs).c_str() : "-", double(kb) / 1024.0,
+                    obiettivo(it->second.us, c.obiettivoUs).c_str(),
+                    obiettivo(freddoUs, c.freddoDoppio ? 2 * it->second.us : 0).c_str());
     }
     riepilogoMiglioramenti(programma);
 }

@@ -15,16 +15,24 @@ namespace {
 struct Caso
 {
     const char* nome;
-    QList<int> partite;    // lots of each picked article
-    bool scaffali = false; // three long racks across the floor
+    QList<int> partite;     // lots of each picked article
+    bool scaffali = false;  // three long racks across the floor (on 60 x 60: eleven)
+    int lato = 20;          // the floor's side
+    double obiettivoUs = 0; // the warm search's goal, in microseconds
 };
 
+// "-r": the same on a floor with racks, whose walks the search takes (once per search, and not
+// again while the floor stays).
 const Caso Casi[] = {
-    {"10x1", {1, 1, 1, 1, 1, 1, 1, 1, 1, 1}},
-    {"10x1-r", {1, 1, 1, 1, 1, 1, 1, 1, 1, 1}, true},
-    {"9x1+2", {1, 1, 1, 1, 2, 1, 1, 1, 1}},
-    {"5x2", {2, 2, 2, 2, 2}},
-    {"1x1", {1}},
+    {"10x1", {1, 1, 1, 1, 1, 1, 1, 1, 1, 1}, false, 20, 250},
+    {"10x1-r", {1, 1, 1, 1, 1, 1, 1, 1, 1, 1}, true, 20, 250},
+    {"9x1+2", {1, 1, 1, 1, 2, 1, 1, 1, 1}, false, 20, 50},
+    {"5x2", {2, 2, 2, 2, 2}, false, 20, 7},
+    {"5x2-r", {2, 2, 2, 2, 2}, true, 20, 7},
+    {"3x3-60", {3, 3, 3}, false, 60, 20},
+    {"3x3-60-r", {3, 3, 3}, true, 60, 20},
+    {"1x1", {1}, false, 20, 0.5},
+    {"1x1-r", {1}, true, 20, 0.5},
 };
 
 // The exact search's cases: articles x lots each, on a 60 x 60 floor, with long racks or none.
@@ -34,12 +42,16 @@ struct CasoEsatto
     int articoli;
     int partite;
     bool scaffali;
+    double obiettivoUs; // warm
+    bool freddoDoppio;  // the first search of a process: at most twice as long as warm
 };
 
+// The first search of 12 x 1 takes a fraction of a millisecond, about as much as a fresh process
+// pays for its first touches of memory and code anyway: no goal against its warm time.
 const CasoEsatto CasiEsatti[] = {
-    {"12x1", 12, 1, false},
-    {"15x4", 15, 4, true},
-    {"15x13", 15, 13, true}, // 195 of the 200 locations a warehouse can hold
+    {"12x1", 12, 1, false, 50000, false},
+    {"15x4", 15, 4, true, 10000, true},
+    {"15x13", 15, 13, true, 50000, true}, // 195 of the 200 locations a warehouse can hold
 };
 
 // Three racks along rows 5, 10 and 15 from column 2 to 19: the aisles run round their ends.
@@ -53,9 +65,20 @@ Pianta treScaffali()
     return p;
 }
 
+// The racks of the exact search's cases: eleven across a 60 x 60 floor on every fifth row, from
+// column 3 to 57, the aisles between them and along both sides.
+void undiciScaffali(Pianta& p)
+{
+    for (int riga = 5; riga <= 55; riga += 5) {
+        for (int col = 3; col <= 57; ++col)
+            p.setScaffale(col, riga, true);
+    }
+}
+
 // A warehouse with the given lot counts spread over the ten locations, trolley and exit placed,
-// the pick list in article order, and the racks (freed where a lot stands) when asked for.
-QStringList prepara(Modello& m, const QList<int>& partite, bool scaffali = false)
+// the pick list in article order, and the racks (freed where a lot stands) when asked for; on
+// a floor of lato x lato cells, the trolley in one corner and the exit in the other.
+QStringList prepara(Modello& m, const QList<int>& partite, bool scaffali = false, int lato = 20)
 {
     // A named value rather than Modello{}: GCC 12 takes the temporary's vectors for
     // uninitialised when it optimises fully.
@@ -72,8 +95,8 @@ QStringList prepara(Modello& m, const QList<int>& partite, bool scaffali = false
             TLocazione& r = *m.Locazioni[luogo];
             r.Articolo = nome;
             r.Pta = qint16(l + 1);
-            r.Riga = qint16(1 + (luogo * 7) % 20);
-            r.Col = qint16(1 + (luogo * 13) % 20);
+            r.Riga = qint16(1 + (luogo * 7 * (lato / 20)) % lato);
+            r.Col = qint16(1 + (luogo * 13 * (lato / 20)) % lato);
         }
     }
     qint16 prodotto = 1;
@@ -82,10 +105,15 @@ QStringList prepara(Modello& m, const QList<int>& partite, bool scaffali = false
     m.NumCombinazioni = prodotto;
     m.ColCarrello = 1;
     m.RigaCarrello = 1;
-    m.ColUscita = 20;
-    m.RigaUscita = 20;
+    m.ColUscita = qint16(lato);
+    m.RigaUscita = qint16(lato);
+    if (lato != Pianta::LatoStandard)
+        m.pianta.ridimensiona(lato, lato);
     if (scaffali) {
-        m.pianta = treScaffali();
+        if (lato == Pianta::LatoStandard)
+            m.pianta = treScaffali();
+        else
+            undiciScaffali(m.pianta);
         m.pianta = senzaScaffaliOccupati(m);
     }
     return lista;
@@ -96,17 +124,15 @@ QStringList prepara(Modello& m, const QList<int>& partite, bool scaffali = false
 // 3 to 57, the aisles between them and along both sides. Trolley (1, 1), exit (60, 60).
 [[maybe_unused]] QStringList preparaEsatto(Modello& m, const CasoEsatto& c)
 {
+    // A named value rather than Modello{}: GCC 12 takes the temporary's vectors for
+    // uninitialised when it optimises fully.
     Modello nuovo;
     m = std::move(nuovo);
     m.creaLocazioni();
     m.dimensionaLocazioni(c.articoli * c.partite);
     m.pianta.ridimensiona(60, 60);
-    if (c.scaffali) {
-        for (int riga = 5; riga <= 55; riga += 5) {
-            for (int col = 3; col <= 57; ++col)
-                m.pianta.setScaffale(col, riga, true);
-        }
-    }
+    if (c.scaffali)
+        undiciScaffali(m.pianta);
     std::mt19937 g(42);
     std::uniform_int_distribution<int> lato(1, 60);
     QStringList lista;

@@ -27,7 +27,7 @@ struct Tempo
 Tempo cronometra(const Caso& caso)
 {
     Modello& m = modello();
-    const QStringList lista = prepara(m, caso.partite, caso.scaffali);
+    const QStringList lista = prepara(m, caso.partite, caso.scaffali, caso.lato);
     QString etichetta;
     const RicercaCallbacks cb = silenziosi(lista, etichetta);
     std::vector<Tempo> giri;
