@@ -108,14 +108,23 @@ void TMain_F::togliVociSenzaLocazione()
     QListWidget* lista = Lista_F->DstList();
     const QStringList testi = testiListaPrelievo();
     const QList<int> senza = vociSenzaLocazione(modello(), testi);
-    if (senza.isEmpty())
+    // The entries that stay may have gained or lost lots: their counts follow the records.
+    const auto riconta = [&] {
+        const QList<int> conte = ricontaPartite(modello(), testiListaPrelievo());
+        for (int j = 0; j < conte.size(); ++j)
+            lista->item(j)->setData(Qt::UserRole, conte.at(j));
+    };
+    if (senza.isEmpty()) {
+        riconta();
         return;
+    }
     togliPartite(modello(), senza, int(testi.size()));
     QStringList tolte;
     for (qsizetype k = senza.size() - 1; k >= 0; --k) {
         tolte.prepend(testi.at(senza.at(k)));
         delete lista->takeItem(senza.at(k));
     }
+    riconta();
     ui->Label1->setCaption(messaggioVociTolte(tolte));
     aggiornaPassoPasso();
     if (lista->count() == 0 && !m_searching)
