@@ -151,8 +151,7 @@ void TestIncroci::importedWarehouseLongSearchThenUndo()
         passi << p.action("Annulla1")->text();
         p.action("Annulla1")->trigger();
     }
-    QCOMPARE(passi,
-             (QStringList{"Annulla posizione carrello", "Annulla lista di carico"}));
+    QCOMPARE(passi, (QStringList{"Annulla posizione carrello", "Annulla lista di carico"}));
     p.action("Annulla1")->trigger();
     QCOMPARE(voci(p), QStringList{QStringLiteral("Filo 1")});
     QCOMPARE(p.grid()->cell(2, 2), QStringLiteral("Filo 1,pta 1 5 Kg."));
@@ -197,8 +196,10 @@ void TestIncroci::loadedLongListSetUpAgain()
     const QStringList prima = voci(p);
     const auto imposta = [&p](const char* bottone, int* righe = nullptr) {
         p.whenModal([&p, bottone, righe](QDialog* d) {
-            if (righe)
+            if (righe) {
                 *righe = p.imposta->grid()->rowCount() - 1;
+                p.imposta->grid()->setCell(1, 2, QStringLiteral("Art 3")); // a second lot
+            }
             QTest::mouseClick(d->findChild<QPushButton*>(QString::fromLatin1(bottone)),
                               Qt::LeftButton);
         });
@@ -212,11 +213,18 @@ void TestIncroci::loadedLongListSetUpAgain()
     imposta("BtOk", &righe);
     QCOMPARE(righe, 30);
     QCOMPARE(p.dialogs.texts(), QStringList());
-    QCOMPARE(voci(p), prima); // every article is still in a location
+    // "Art 2" is in no location now; "Art 3", first on the list, has two lots.
+    QCOMPARE(voci(p), prima.mid(1));
+    QCOMPARE(p.label("Label1"), QStringLiteral("Tolto dalla lista di prelievo \"Art 2\": nessuna "
+                                               "locazione lo porta più."));
+    QCOMPARE(p.m().PartiteLista[1], qint16(2));
+    QCOMPARE(p.m().PartiteLista[2], qint16(1));
+    QCOMPARE(p.m().NumCombinazioni, qint16(2));
+    QCOMPARE(p.lista->DstList()->item(0)->data(Qt::UserRole).toInt(), 2);
     QCOMPARE(p.m().numLocazioni(), 30);
     QVERIFY(p.button("Ricerca")->isEnabled());
     clickRicerca(p);
-    QCOMPARE(pickRouteFromModel(p.m()).stops.size(), 25);
+    QCOMPARE(pickRouteFromModel(p.m()).stops.size(), 24);
     QCOMPARE(p.dialogs.texts(), QStringList());
 }
 

@@ -96,6 +96,10 @@ void TMain_F::locazioniCambiate()
     mostraSoloMagazzino();
     ui->BtListacar->setEnabled(true);
     togliVociSenzaLocazione();
+    // The entries that stay may have gained or lost lots: their counts follow the records.
+    const QList<int> conte = ricontaPartite(modello(), testiListaPrelievo());
+    for (int j = 0; j < conte.size(); ++j)
+        Lista_F->DstList()->item(j)->setData(Qt::UserRole, conte.at(j));
     // The trolley, the exit and the floor stay: the guidance goes on as after a load.
     modello().StatoGuida = 4;
     StatoAvvio();
@@ -108,23 +112,14 @@ void TMain_F::togliVociSenzaLocazione()
     QListWidget* lista = Lista_F->DstList();
     const QStringList testi = testiListaPrelievo();
     const QList<int> senza = vociSenzaLocazione(modello(), testi);
-    // The entries that stay may have gained or lost lots: their counts follow the records.
-    const auto riconta = [&] {
-        const QList<int> conte = ricontaPartite(modello(), testiListaPrelievo());
-        for (int j = 0; j < conte.size(); ++j)
-            lista->item(j)->setData(Qt::UserRole, conte.at(j));
-    };
-    if (senza.isEmpty()) {
-        riconta();
+    if (senza.isEmpty())
         return;
-    }
     togliPartite(modello(), senza, int(testi.size()));
     QStringList tolte;
     for (qsizetype k = senza.size() - 1; k >= 0; --k) {
         tolte.prepend(testi.at(senza.at(k)));
         delete lista->takeItem(senza.at(k));
     }
-    riconta();
     ui->Label1->setCaption(messaggioVociTolte(tolte));
     aggiornaPassoPasso();
     if (lista->count() == 0 && !m_searching)
