@@ -230,61 +230,66 @@ void TestIncroci::loadedLongListSetUpAgain()
 
 void TestIncroci::importedListStoppedSavedReloaded()
 {
-    Programma p;
-    p.dialogs.files.enqueue(file(QStringLiteral("loc.csv"), csvLocazioni(30, 2)));
-    rispondiAnteprima(p);
-    chooseFromPopup(p, "ImportaLocazioni1");
-    QCOMPARE(p.m().numLocazioni(), 60);
-    QByteArray lista = "Articolo;Partite\r\n";
-    for (int i = 30; i >= 11; --i)
-        lista += QStringLiteral("Art %1;2\r\n").arg(i, 2, 10, QLatin1Char('0')).toUtf8();
-    p.dialogs.files.enqueue(file(QStringLiteral("lista.csv"), lista));
-    p.whenModal([&](QDialog* d) {
-        QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("ImportaLista")),
-                          Qt::LeftButton);
-        QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("OkBtn")), Qt::LeftButton);
-    });
-    click(p, "BtListacar");
-    QCOMPARE(p.dialogs.texts(), QStringList());
-    QCOMPARE(voci(p).size(), 20);
-    QCOMPARE(voci(p).constFirst(), QStringLiteral("Art 30"));
-    QCOMPARE(voci(p).constLast(), QStringLiteral("Art 11"));
-    posaMarcatori(p, {20, 1}, {20, 20});
-    QTimer::singleShot(0, p.main.get(), [&] {
-        QTest::mouseClick(p.main->findChild<QPushButton*>(QStringLiteral("FermaRicerca")),
-                          Qt::LeftButton);
-    });
-    clickRicerca(p);
-    QVERIFY(p.label("Label2").startsWith(QStringLiteral(" Ricerca per miglioramenti fermata: ")));
-    const PickRoute fermata = pickRouteFromModel(p.m());
-    QCOMPARE(fermata.stops.size(), 20);
-
-    // The route stopped early goes out as CSV: twenty stops, then its length.
-    const QString csv = m_dir->filePath(QStringLiteral("percorso.csv"));
-    p.dialogs.files.enqueue(csv);
-    chooseFromPopup(p, "EsportaPercorso1");
-    QFile e(csv);
-    QVERIFY(e.open(QIODevice::ReadOnly));
-    const QList<QByteArray> righe = e.readAll().split('\n');
-    QCOMPARE(righe.size(), 23); // header, 20 stops, length, and the end of the last line
-    QVERIFY(righe.at(20).startsWith("20;" + fermata.stops.constLast().article.toUtf8() + ';'));
-    QCOMPARE(righe.at(21), "Lunghezza;" + QByteArray::number(fermata.length()) + '\r');
-
     const QString mag = m_dir->filePath(QStringLiteral("salvato.mag"));
-    p.dialogs.files.enqueue(mag);
-    p.action("Salva1")->trigger();
-    QCOMPARE(p.dialogs.texts(), QStringList());
-    QFile f(mag);
-    QVERIFY(f.open(QIODevice::ReadOnly));
-    const QByteArray scritto = f.readAll();
-    QVERIFY(scritto.contains("ListaPrelievo19=Art 11"));
-    QVERIFY(scritto.contains("PartiteListaPrelievo19=2"));
+    QStringList salvate;
+    {
+        Programma p; // one program at a time: they share the model
+        p.dialogs.files.enqueue(file(QStringLiteral("loc.csv"), csvLocazioni(30, 2)));
+        rispondiAnteprima(p);
+        chooseFromPopup(p, "ImportaLocazioni1");
+        QCOMPARE(p.m().numLocazioni(), 60);
+        QByteArray lista = "Articolo;Partite\r\n";
+        for (int i = 30; i >= 11; --i)
+            lista += QStringLiteral("Art %1;2\r\n").arg(i, 2, 10, QLatin1Char('0')).toUtf8();
+        p.dialogs.files.enqueue(file(QStringLiteral("lista.csv"), lista));
+        p.whenModal([&](QDialog* d) {
+            QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("ImportaLista")),
+                              Qt::LeftButton);
+            QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("OkBtn")), Qt::LeftButton);
+        });
+        click(p, "BtListacar");
+        QCOMPARE(p.dialogs.texts(), QStringList());
+        QCOMPARE(voci(p).size(), 20);
+        QCOMPARE(voci(p).constFirst(), QStringLiteral("Art 30"));
+        QCOMPARE(voci(p).constLast(), QStringLiteral("Art 11"));
+        posaMarcatori(p, {20, 1}, {20, 20});
+        QTimer::singleShot(0, p.main.get(), [&] {
+            QTest::mouseClick(p.main->findChild<QPushButton*>(QStringLiteral("FermaRicerca")),
+                              Qt::LeftButton);
+        });
+        clickRicerca(p);
+        QVERIFY(
+            p.label("Label2").startsWith(QStringLiteral(" Ricerca per miglioramenti fermata: ")));
+        const PickRoute fermata = pickRouteFromModel(p.m());
+        QCOMPARE(fermata.stops.size(), 20);
+
+        // The route stopped early goes out as CSV: twenty stops, then its length.
+        const QString csv = m_dir->filePath(QStringLiteral("percorso.csv"));
+        p.dialogs.files.enqueue(csv);
+        chooseFromPopup(p, "EsportaPercorso1");
+        QFile e(csv);
+        QVERIFY(e.open(QIODevice::ReadOnly));
+        const QList<QByteArray> righe = e.readAll().split('\n');
+        QCOMPARE(righe.size(), 23); // header, 20 stops, length, and the end of the last line
+        QVERIFY(righe.at(20).startsWith("20;" + fermata.stops.constLast().article.toUtf8() + ';'));
+        QCOMPARE(righe.at(21), "Lunghezza;" + QByteArray::number(fermata.length()) + '\r');
+
+        p.dialogs.files.enqueue(mag);
+        p.action("Salva1")->trigger();
+        QCOMPARE(p.dialogs.texts(), QStringList());
+        QFile f(mag);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray scritto = f.readAll();
+        QVERIFY(scritto.contains("ListaPrelievo19=Art 11"));
+        QVERIFY(scritto.contains("PartiteListaPrelievo19=2"));
+        salvate = voci(p);
+    }
 
     Programma q;
     q.dialogs.files.enqueue(mag);
     q.action("Ricarica1")->trigger();
     QCOMPARE(q.dialogs.texts(), QStringList());
-    QCOMPARE(voci(q), voci(p));
+    QCOMPARE(voci(q), salvate);
     for (int j = 1; j <= 20; ++j)
         QCOMPARE(q.m().PartiteLista[j], qint16(2));
     QVERIFY(q.button("Ricerca")->isEnabled());
