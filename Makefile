@@ -2,6 +2,9 @@
 BUILD ?= build
 JOBS  ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
+# The build type of `make run`, `make test` and `make bench` alike: the benchmark measures the
+# program users run (`make bench BUILD_TYPE=Release` measures another, and says so).
+BUILD_TYPE ?= RelWithDebInfo
 
 # No "Entering directory" lines from the build's own makes.
 MAKEFLAGS += --no-print-directory
@@ -9,7 +12,7 @@ MAKEFLAGS += --no-print-directory
 # Configuring prints only warnings and errors: Qt's CMake files report optional packages they
 # looked for and did not find (such as XKB, which only the X11 platform plugin uses), which is
 # no fault of the build.
-CONFIGURE = cmake -S . --log-level=NOTICE
+CONFIGURE = cmake -S . --log-level=NOTICE -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
 
 SOURCES = $(shell git ls-files '*.cpp' '*.h' 2>/dev/null)
 
@@ -27,8 +30,9 @@ run:
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --no-tests=error -j$(JOBS)
 
+# The same build type and flags as `make run`, in a folder of its own; the summary says which.
 bench: deps
-	$(CONFIGURE) -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DQUARVENTO_BENCH=ON $(CMAKE_FLAGS)
+	$(CONFIGURE) -B $(BUILD)-bench -DQUARVENTO_BENCH=ON $(CMAKE_FLAGS)
 	cmake --build $(BUILD)-bench -j$(JOBS) --target quarvento_bench
 	./$(BUILD)-bench/bench/quarvento_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 

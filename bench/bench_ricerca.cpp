@@ -35,16 +35,24 @@ namespace {
 struct Caso
 {
     const char* nome;
-    QList<int> partite;    // lots of each picked article
-    bool scaffali = false; // three long racks across the floor
+    QList<int> partite;     // lots of each picked article
+    bool scaffali = false;  // three long racks across the floor (on 60 x 60: eleven)
+    int lato = 20;          // the floor's side
+    double obiettivoUs = 0; // the warm search's goal, in microseconds
 };
 
+// "-r": the same on a floor with racks, whose walks the search takes (once per search, and not
+// again while the floor stays).
 const Caso Casi[] = {
-    {"10x1", {1, 1, 1, 1, 1, 1, 1, 1, 1, 1}},
-    {"10x1-r", {1, 1, 1, 1, 1, 1, 1, 1, 1, 1}, true},
-    {"9x1+2", {1, 1, 1, 1, 2, 1, 1, 1, 1}},
-    {"5x2", {2, 2, 2, 2, 2}},
-    {"1x1", {1}},
+    {"10x1", {1, 1, 1, 1, 1, 1, 1, 1, 1, 1}, false, 20, 250},
+    {"10x1-r", {1, 1, 1, 1, 1, 1, 1, 1, 1, 1}, true, 20, 250},
+    {"9x1+2", {1, 1, 1, 1, 2, 1, 1, 1, 1}, false, 20, 50},
+    {"5x2", {2, 2, 2, 2, 2}, false, 20, 7},
+    {"5x2-r", {2, 2, 2, 2, 2}, true, 20, 7},
+    {"3x3-60", {3, 3, 3}, false, 60, 20},
+    {"3x3-60-r", {3, 3, 3}, true, 60, 20},
+    {"1x1", {1}, false, 20, 0.5},
+    {"1x1-r", {1}, true, 20, 0.5},
 };
 
 // The exact search's cases: articles x lots each, on a 60 x 60 floor, with long racks or none.
@@ -54,12 +62,16 @@ struct CasoEsatto
     int articoli;
     int partite;
     bool scaffali;
+    double obiettivoUs; // warm
+    bool freddoDoppio;  // the first search of a process: at most twice as long as warm
 };
 
+// The first search of 12 x 1 takes a fraction of a millisecond, about as much as a fresh process
+// pays for its first touches of memory and code anyway: no goal against its warm time.
 const CasoEsatto CasiEsatti[] = {
-    {"12x1", 12, 1, false},
-    {"15x4", 15, 4, true},
-    {"15x13", 15, 13, true}, // 195 of the 200 locations a warehouse can hold
+    {"12x1", 12, 1, false, 50000, false},
+    {"15x4", 15, 4, true, 10000, true},
+    {"15x13", 15, 13, true, 50000, true}, // 195 of the 200 locations a warehouse can hold
 };
 
 // First searches in fresh processes, per case and code path.
@@ -76,9 +88,20 @@ Pianta treScaffali()
     return p;
 }
 
+// The racks of the exact search's cases: eleven across a 60 x 60 floor on every fifth row, from
+// column 3 to 57, the aisles between them and along both sides.
+void undiciScaffali(Pianta& p)
+{
+    for (int riga = 5; riga <= 55; riga += 5) {
+        for (int col = 3; col <= 57; ++col)
+            p.setScaffale(col, riga, true);
+    }
+}
+
 // A warehouse with the given lot counts spread over the ten locations, trolley and exit placed,
-// the pick list in article order, and the racks (freed where a lot stands) when asked for.
-QStringList prepara(Modello& m, const QList<int>& partite, bool scaffali = false)
+// the pick list in article order, and the racks (freed where a lot stands) when asked for; on
+// a floor of lato x lato cells, the trolley in one corner and the exit in the other.
+QStringList prepara(Modello& m, const QList<int>& partite, bool scaffali = false, int lato = 20)
 {
     m = Modello{};
     m.creaLocazioni();
@@ -92,8 +115,8 @@ QStringList prepara(Modello& m, const QList<int>& partite, bool scaffali = false
             TLocazione& r = *m.Locazioni[luogo];
             r.Articolo = nome;
             r.Pta = qint16(l + 1);
-            r.Riga = qint16(1 + (luogo * 7) % 20);
-            r.Col = qint16(1 + (luogo * 13) % 20);
+            r.Riga = qint16(1 + (luogo * 7 * (lato / 20)) % lato);
+            r.Col = qint16(1 + (luogo * 13 * (lato / 20)) % lato);
         }
     }
     qint16 prodotto = 1;
@@ -102,10 +125,15 @@ QStringList prepara(Modello& m, const QList<int>& partite, bool scaffali = false
     m.NumCombinazioni = prodotto;
     m.ColCarrello = 1;
     m.RigaCarrello = 1;
-    m.ColUscita = 20;
-    m.RigaUscita = 20;
+    m.ColUscita = qint16(lato);
+    m.RigaUscita = qint16(lato);
+    if (lato != Pianta::LatoStandard)
+        m.pianta.ridimensiona(lato, lato);
     if (scaffali) {
-        m.pianta = treScaffali();
+        if (lato == Pianta::LatoStandard)
+            m.pianta = treScaffali();
+        else
+            undiciScaffali(m.pianta);
         m.pianta = senzaScaffaliOccupati(m);
     }
     return lista;
@@ -120,12 +148,8 @@ QStringList preparaEsatto(Modello& m, const CasoEsatto& c)
     m.creaLocazioni();
     m.dimensionaLocazioni(c.articoli * c.partite);
     m.pianta.ridimensiona(60, 60);
-    if (c.scaffali) {
-        for (int riga = 5; riga <= 55; riga += 5) {
-            for (int col = 3; col <= 57; ++col)
-                m.pianta.setScaffale(col, riga, true);
-        }
-    }
+    if (c.scaffali)
+        undiciScaffali(m.pianta);
     std::mt19937 g(42);
     std::uniform_int_distribution<int> lato(1, 60);
     QStringList lista;
@@ -173,7 +197,7 @@ void misura(benchmark::State& state, Caso caso, Funzione ricerca, misura::Via vi
 {
     misura::forzaVia(via);
     Modello& m = modello();
-    const QStringList lista = prepara(m, caso.partite, caso.scaffali);
+    const QStringList lista = prepara(m, caso.partite, caso.scaffali, caso.lato);
     QString etichetta;
     const RicercaCallbacks cb = silenziosi(lista, etichetta);
     qint64 rotte = 0;
@@ -395,7 +419,7 @@ int freddo(const char* nome, const char* via)
                 return 1;
         }
         Modello& m = modello();
-        const QStringList lista = prepara(m, c.partite, c.scaffali);
+        const QStringList lista = prepara(m, c.partite, c.scaffali, c.lato);
         QString etichetta;
         const RicercaCallbacks cb = silenziosi(lista, etichetta);
         const auto inizio = std::chrono::steady_clock::now();
@@ -455,6 +479,14 @@ std::string tempo(double us)
     return testo;
 }
 
+// A goal and whether the time meets it: "<= 7 µs ok", "<= 7 µs MISSED".
+std::string obiettivo(double us, double obiettivoUs)
+{
+    if (obiettivoUs <= 0)
+        return "-";
+    return "<= " + tempo(obiettivoUs) + (us > 0 && us <= obiettivoUs ? " ok" : " MISSED");
+}
+
 // The long cases timed once in this process and, cold, in fresh processes; then the 200 small
 // warehouses against the exact search.
 void riepilogoMiglioramenti(const char* programma)
@@ -509,10 +541,12 @@ void riepilogoMiglioramenti(const char* programma)
 void riepilogo(const Raccolta& r, const char* programma)
 {
     const misura::Via via = misura::viaInUso();
-    std::printf("\nCode path of this CPU: %s (the portable path is measured beside it)\n",
+    std::printf("\nBuild: %s, flags \"%s\"; the search's own code adds \"%s\"\n",
+                QUARVENTO_BUILD_TYPE, QUARVENTO_FLAGS, QUARVENTO_FLAGS_RICERCA);
+    std::printf("Code path of this CPU: %s (the portable path is measured beside it)\n",
                 misura::nomeVia(via));
-    std::printf("%-7s %-10s %10s %10s %12s %12s %12s %9s\n", "case", "path", "routes", "warm",
-                "cold", "ns/route", "procedure", "faster");
+    std::printf("%-8s %-10s %10s %10s %12s %12s %12s %9s  %s\n", "case", "path", "routes", "warm",
+                "cold", "ns/route", "procedure", "faster", "goal (warm)");
     for (const Caso& c : Casi) {
         const auto letterale = r.valori.find(nomeBench(c, "literal"));
         for (misura::Via v : {misura::Via::Avx2, misura::Via::Portabile}) {
@@ -522,16 +556,17 @@ void riepilogo(const Raccolta& r, const char* programma)
                 continue;
             const double freddoUs = medianaFredda(programma, c.nome, misura::nomeVia(v));
             const double lett = letterale != r.valori.end() ? letterale->second.us : 0;
-            std::printf("%-7s %-10s %10.0f %10s %12s %12.3f %12s %8.0fx\n", c.nome,
+            std::printf("%-8s %-10s %10.0f %10s %12s %12.3f %12s %8.0fx  %s\n", c.nome,
                         misura::nomeVia(v), it->second.rotte, tempo(it->second.us).c_str(),
                         freddoUs > 0 ? tempo(freddoUs).c_str() : "-", it->second.nsPerRotta,
                         lett > 0 ? tempo(lett).c_str() : "-",
-                        it->second.us > 0 ? lett / it->second.us : 0.0);
+                        it->second.us > 0 ? lett / it->second.us : 0.0,
+                        obiettivo(it->second.us, c.obiettivoUs).c_str());
         }
     }
     std::printf("\nExact search (past ten articles or 36 lot combinations), 60 x 60 floor:\n");
-    std::printf("%-7s %-6s %14s %18s %10s %12s %14s\n", "case", "racks", "orders", "lot choices",
-                "warm", "cold", "extra memory");
+    std::printf("%-8s %-6s %14s %18s %10s %12s %14s  %s\n", "case", "racks", "orders",
+                "lot choices", "warm", "cold", "extra memory", "goal (warm; cold)");
     for (const CasoEsatto& c : CasiEsatti) {
         const auto it = r.valori.find(nomeBench(c));
         if (it == r.valori.end())
@@ -543,9 +578,11 @@ void riepilogo(const Raccolta& r, const char* programma)
             ordini *= k;
         for (int k = 0; k < c.articoli; ++k)
             scelte *= c.partite;
-        std::printf("%-7s %-6s %14.0f %18.0f %10s %12s %11.1f MB\n", c.nome,
+        std::printf("%-8s %-6s %14.0f %18.0f %10s %12s %11.1f MB  %s; %s\n", c.nome,
                     c.scaffali ? "yes" : "no", ordini, scelte, tempo(it->second.us).c_str(),
-                    freddoUs > 0 ? tempo(freddoUs).c_str() : "-", double(kb) / 1024.0);
+                    freddoUs > 0 ? tempo(freddoUs).c_str() : "-", double(kb) / 1024.0,
+                    obiettivo(it->second.us, c.obiettivoUs).c_str(),
+                    obiettivo(freddoUs, c.freddoDoppio ? 2 * it->second.us : 0).c_str());
     }
     riepilogoMiglioramenti(programma);
 }

@@ -60,6 +60,8 @@ private slots:
     void walkedCellsAreFreeSideSteps();
     void openFloorKeepsDiagonalSteps();
     void routeThroughAisles();
+    void floorKnowsWhetherItHasRacks_data();
+    void floorKnowsWhetherItHasRacks();
 };
 
 void TestCorsie::tableAgreesWithAPlainWalk_data()
@@ -223,6 +225,62 @@ void TestCorsie::routeThroughAisles()
     QVERIFY(chiuso.stopAt.isEmpty());
     QCOMPARE(chiuso.cells, QList<QPoint>{QPoint(1, 1)});
     QCOMPARE(route.length(), 0 + 1 + 0);
+}
+
+// A floor counts its racks rather than looking at every cell: the count must follow every way a
+// rack comes and goes, and floors alike must compare alike.
+void TestCorsie::floorKnowsWhetherItHasRacks_data()
+{
+    // s: a rack at (3, 3), l: freed, d: 10 x 10, t: none, o: a rack off the floor (25, 25), g: a
+    // 40 x 40 floor with a rack at (30, 30)
+    QTest::addColumn<QString>("passi");
+    QTest::addColumn<bool>("scaffali");
+    QTest::newRow("new floor") << "" << false;
+    QTest::newRow("one rack") << "s" << true;
+    QTest::newRow("set twice, freed once") << "ssl" << false;
+    QTest::newRow("freed where there was none") << "ls" << true;
+    QTest::newRow("off the floor changes nothing") << "o" << false;
+    QTest::newRow("a smaller floor keeps the rack on it") << "sd" << true;
+    QTest::newRow("racks taken away") << "st" << false;
+    QTest::newRow("taken away, then one more") << "sts" << true;
+    QTest::newRow("shrunk past its only rack") << "gd" << false;
+    QTest::newRow("shrunk past one of two") << "gsd" << true;
+}
+
+void TestCorsie::floorKnowsWhetherItHasRacks()
+{
+    QFETCH(QString, passi);
+    QFETCH(bool, scaffali);
+    Pianta p;
+    for (const QChar passo : passi) {
+        switch (passo.unicode()) {
+        case u's':
+            p.setScaffale(3, 3, true);
+            break;
+        case u'l':
+            p.setScaffale(3, 3, false);
+            break;
+        case u'd':
+            p.ridimensiona(10, 10);
+            break;
+        case u't':
+            p.togliScaffali();
+            break;
+        case u'o':
+            p.setScaffale(25, 25, true);
+            break;
+        case u'g':
+            p.ridimensiona(40, 40);
+            p.setScaffale(30, 30, true);
+            break;
+        }
+    }
+    QCOMPARE(p.haScaffali(), scaffali);
+    // The same floor drawn afresh compares equal, racks and all.
+    Pianta uguale;
+    uguale.ridimensiona(p.righe(), p.colonne());
+    uguale.setScaffale(3, 3, scaffali);
+    QVERIFY(p == uguale);
 }
 
 QTEST_GUILESS_MAIN(TestCorsie)

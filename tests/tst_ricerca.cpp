@@ -116,6 +116,7 @@ private slots:
 
     void racksChangeTheBestRoute_data();
     void racksChangeTheBestRoute();
+    void searchesOneAfterAnotherFollowTheFloor();
     void walledOffLotsAreReportedAndSkipped_data();
     void walledOffLotsAreReportedAndSkipped();
     void rackDrawnDuringAStepMessage();
@@ -629,6 +630,37 @@ void TestRicerca::racksChangeTheBestRoute()
     QCOMPARE(w.m.ContaPermutazioni, 2);
     QVERIFY(u.chiusi.isEmpty());
     QVERIFY(u.errori.isEmpty());
+}
+
+void TestRicerca::searchesOneAfterAnotherFollowTheFloor()
+{
+    // The walks of a floor serve the next search while the floor stays: one warehouse searched
+    // again after each change, back and forth, must measure the floor it has then.
+    const QString uno = "A,pta 1 /riga=1 ,col=4\r\nB,pta 1 /riga=4 ,col=4\r\n=12 case";
+    const QString due = "A,pta 2 /riga=4 ,col=1\r\nB,pta 1 /riga=4 ,col=4\r\n=12 case";
+    const QString lungo = "A,pta 1 /riga=1 ,col=4\r\nB,pta 1 /riga=4 ,col=4\r\n=28 case";
+    const Pianta sotto = filaDiScaffali(2, 2, 6);
+    const Pianta entrambe = filaDiScaffali(3, 1, 7, sotto);
+    Pianta aperta20x21;
+    aperta20x21.ridimensiona(21, 20);
+    const QList<std::pair<Pianta, QString>> passi{
+        {Pianta(), uno}, {sotto, due},      {entrambe, lungo},  {sotto, due},
+        {Pianta(), uno}, {entrambe, lungo}, {aperta20x21, uno}, {entrambe, lungo},
+    };
+    Magazzino w({{"A", 1, 1, 4}, {"A", 2, 4, 1}, {"B", 1, 4, 4}}, {"A", "B"}, {1, 1}, {1, 1});
+    for (const auto& [pianta, atteso] : passi) {
+        w.m.pianta = pianta;
+        Utente u;
+        QVERIFY(u.cerca(w).percorsoPreso);
+        QCOMPARE(u.label1, atteso);
+    }
+    // A lot moved on the same floor: its new cell is walked, not its old one's walk taken.
+    w.m.pianta = sotto;
+    w.m.Locazioni[2]->Riga = 1;
+    w.m.Locazioni[2]->Col = 2; // lot 2 of A now beside the trolley
+    Utente u;
+    QVERIFY(u.cerca(w).percorsoPreso);
+    QCOMPARE(u.label1, "A,pta 2 /riga=1 ,col=2\r\nB,pta 1 /riga=4 ,col=4\r\n=14 case");
 }
 
 void TestRicerca::walledOffLotsAreReportedAndSkipped_data()

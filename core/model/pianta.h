@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QtGlobal>
+#include <cstdint>
 #include <vector>
 
 // The warehouse floor: its size in cells and which of its cells are racks ("scaffali"). The
@@ -24,22 +25,23 @@ public:
 
     bool scaffale(int col, int riga) const
     {
-        return dentro(col, riga) && m_scaffali[indice(col, riga)];
+        return dentro(col, riga) && m_scaffali[indice(col, riga)] != 0;
     }
     void setScaffale(int col, int riga, bool rack)
     {
-        if (dentro(col, riga))
-            m_scaffali[indice(col, riga)] = rack;
+        if (!dentro(col, riga))
+            return;
+        std::uint8_t& cella = m_scaffali[indice(col, riga)];
+        m_quanti += int(rack) - int(cella);
+        cella = rack;
     }
-    bool haScaffali() const
+    // Asked by every search: the count of racks answers it without looking at the cells.
+    bool haScaffali() const { return m_quanti > 0; }
+    void togliScaffali()
     {
-        for (const bool rack : m_scaffali) {
-            if (rack)
-                return true;
-        }
-        return false;
+        m_scaffali.assign(m_scaffali.size(), 0);
+        m_quanti = 0;
     }
-    void togliScaffali() { m_scaffali.assign(m_scaffali.size(), false); }
 
     // A floor of righe x colonne cells (each brought into LatoMinimo..LatoMassimo). The racks
     // that still lie on it stay; those that fall outside are dropped, so a caller that must not
@@ -49,10 +51,11 @@ public:
         const Pianta vecchia = *this;
         m_righe = qBound(LatoMinimo, righe, LatoMassimo);
         m_colonne = qBound(LatoMinimo, colonne, LatoMassimo);
-        m_scaffali.assign(std::size_t(m_righe * m_colonne), false);
+        m_scaffali.assign(std::size_t(m_righe * m_colonne), 0);
+        m_quanti = 0;
         for (int r = 1; r <= m_righe; ++r) {
             for (int c = 1; c <= m_colonne; ++c)
-                m_scaffali[indice(c, r)] = vecchia.scaffale(c, r);
+                setScaffale(c, r, vecchia.scaffale(c, r));
         }
     }
 
@@ -66,5 +69,8 @@ private:
 
     int m_righe = LatoStandard;
     int m_colonne = LatoStandard;
-    std::vector<bool> m_scaffali = std::vector<bool>(LatoStandard * LatoStandard, false);
+    // One byte a cell, 1 for a rack: every search compares and copies the floor whole.
+    std::vector<std::uint8_t> m_scaffali =
+        std::vector<std::uint8_t>(LatoStandard * LatoStandard, 0);
+    int m_quanti = 0; // the cells of m_scaffali that are racks
 };

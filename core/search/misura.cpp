@@ -49,15 +49,17 @@ const std::uint8_t* membri(unsigned liberi)
     return insiemi.membri[liberi].data();
 }
 
-// Calls f on every set of k stops among the first n, in increasing order.
-template <class F> void perOgni(int k, int n, F f)
+// Calls f on every set of k stops among the first n, in increasing order; with tra, on those
+// that have a stop in it alone.
+template <class F> void perOgni(int k, int n, F f, unsigned tra = ~0u)
 {
     const unsigned tutti = 1u << n;
     for (int i = insiemi.inizio[std::size_t(k)]; i < insiemi.inizio[std::size_t(k + 1)]; ++i) {
         const unsigned mask = insiemi.perTaglia[std::size_t(i)];
         if (mask >= tutti)
             break;
-        f(mask);
+        if (mask & tra)
+            f(mask);
     }
 }
 
@@ -233,9 +235,10 @@ int Code::voce(unsigned liberi, int i) const
     }
 }
 
-void Code::costruisci(const Distanze& D, int n)
+void Code::costruisci(const Distanze& D, int n, unsigned cambiate)
 {
     if (n != m_n) {
+        cambiate = ~0u;
         int off = 0;
         for (int k = 5; k >= 1; --k)
             perOgni(k, n, [&](unsigned mask) {
@@ -248,44 +251,56 @@ void Code::costruisci(const Distanze& D, int n)
     auto X = [&](int a) { return D[std::size_t(a)][uscita]; };
     auto d = [&](int a, int b) { return D[std::size_t(a)][std::size_t(b)]; };
     // Up to three stops the orders are in lexicographic order, written out.
-    perOgni(1, n, [&](unsigned mask) { m_pool[std::size_t(m_offs[mask])] = X(membri(mask)[0]); });
+    perOgni(
+        1, n, [&](unsigned mask) { m_pool[std::size_t(m_offs[mask])] = X(membri(mask)[0]); },
+        cambiate);
     if (n >= 2)
-        perOgni(2, n, [&](unsigned mask) {
-            const int a = membri(mask)[0], b = membri(mask)[1];
-            int* r = m_pool.data() + m_offs[mask];
-            r[0] = d(a, b) + X(b);
-            r[1] = d(b, a) + X(a);
-        });
+        perOgni(
+            2, n,
+            [&](unsigned mask) {
+                const int a = membri(mask)[0], b = membri(mask)[1];
+                int* r = m_pool.data() + m_offs[mask];
+                r[0] = d(a, b) + X(b);
+                r[1] = d(b, a) + X(a);
+            },
+            cambiate);
     if (n >= 3)
-        perOgni(3, n, [&](unsigned mask) {
-            const int a = membri(mask)[0], b = membri(mask)[1], c = membri(mask)[2];
-            int* r = m_pool.data() + m_offs[mask];
-            r[0] = d(a, b) + d(b, c) + X(c);
-            r[1] = d(a, c) + d(c, b) + X(b);
-            r[2] = d(b, a) + d(a, c) + X(c);
-            r[3] = d(b, c) + d(c, a) + X(a);
-            r[4] = d(c, a) + d(a, b) + X(b);
-            r[5] = d(c, b) + d(b, a) + X(a);
-        });
+        perOgni(
+            3, n,
+            [&](unsigned mask) {
+                const int a = membri(mask)[0], b = membri(mask)[1], c = membri(mask)[2];
+                int* r = m_pool.data() + m_offs[mask];
+                r[0] = d(a, b) + d(b, c) + X(c);
+                r[1] = d(a, c) + d(c, b) + X(b);
+                r[2] = d(b, a) + d(a, c) + X(c);
+                r[3] = d(b, c) + d(c, a) + X(a);
+                r[4] = d(c, a) + d(a, b) + X(b);
+                r[5] = d(c, b) + d(b, a) + X(a);
+            },
+            cambiate);
     // Four stops: entry j 4 + h begins with the h-th stop and goes on as the j-th order of the
     // other three, so that a five-stop row adds its second legs with one four-lane pattern.
     if (n >= 4)
-        perOgni(4, n, [&](unsigned mask) {
-            const std::uint8_t* s = membri(mask);
-            int* dst = m_pool.data() + m_offs[mask];
-            for (int h = 0; h < 4; ++h) {
-                const unsigned tre = mask & ~(1u << s[h]);
-                const int* src = riga(tre);
-                const std::uint8_t* t = membri(tre);
-                const auto& Dh = D[s[h]];
-                for (int j = 0; j < 6; ++j)
-                    dst[j * 4 + h] = Dh[t[j / 2]] + src[j];
-            }
-        });
+        perOgni(
+            4, n,
+            [&](unsigned mask) {
+                const std::uint8_t* s = membri(mask);
+                int* dst = m_pool.data() + m_offs[mask];
+                for (int h = 0; h < 4; ++h) {
+                    const unsigned tre = mask & ~(1u << s[h]);
+                    const int* src = riga(tre);
+                    const std::uint8_t* t = membri(tre);
+                    const auto& Dh = D[s[h]];
+                    for (int j = 0; j < 6; ++j)
+                        dst[j * 4 + h] = Dh[t[j / 2]] + src[j];
+                }
+            },
+            cambiate);
     if (n >= 5)
-        perOgni(5, n, [&](unsigned mask) {
-            g_nuclei.cinque(*this, D, mask, m_pool.data() + m_offs[mask]);
-        });
+        perOgni(
+            5, n,
+            [&](unsigned mask) { g_nuclei.cinque(*this, D, mask, m_pool.data() + m_offs[mask]); },
+            cambiate);
 }
 
 Minimo misura(const Code& code, const Distanze& D, int p, int base, unsigned liberi, int soglia)

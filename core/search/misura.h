@@ -38,8 +38,10 @@ void viaAutomatica();
 class Code
 {
 public:
-    // Builds the rows for the stops 0..n-1 (1 <= n <= MaxTappe) and the exit n + 1 of D.
-    void costruisci(const Distanze& D, int n);
+    // Builds the rows for the stops 0..n-1 (1 <= n <= MaxTappe) and the exit n + 1 of D: those
+    // of the sets with a stop in the bit set cambiate, the others kept as the last call left
+    // them (every row when n is not the last call's).
+    void costruisci(const Distanze& D, int n, unsigned cambiate = ~0u);
 
     // The row of the set liberi (one to five stops, among those built). Its orders are stored
     // grouped by first stop (the orders of a set of k stops that begin with its g-th stop are

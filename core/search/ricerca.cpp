@@ -13,7 +13,9 @@
 #include <climits>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <utility>
+#include <vector>
 
 int Distanza(int colA, int rigaA, int colB, int rigaB)
 {
@@ -69,17 +71,71 @@ int rangoPartita(int i, int numCombinazioni, qint64 prodotto, int partite)
     return ((i - 1) / d) % partite + 1;
 }
 
+namespace {
+
+// The text of a route, written into one buffer: every search that takes a route builds it.
+// Each stop's line is added while the text holds at most ShortString::MaxLength units, and a
+// line holds at most 2 x MaxLength units of an article's name and 44 more: the buffer never
+// fills.
+class TestoRotta
+{
+public:
+    qsizetype size() const { return m_n; }
+
+    void aggiungi(const QString& testo)
+    {
+        std::copy_n(reinterpret_cast<const char16_t*>(testo.constData()), testo.size(),
+                    m_c.data() + m_n);
+        m_n += testo.size();
+    }
+    template <std::size_t N> void aggiungi(const char (&latino)[N])
+    {
+        for (std::size_t i = 0; i + 1 < N; ++i)
+            m_c[std::size_t(m_n++)] = char16_t(latino[i]);
+    }
+    // In decimal, as intToStr() writes it.
+    void aggiungi(int value)
+    {
+        std::array<char16_t, 12> cifre{};
+        auto i = cifre.size();
+        unsigned v = value < 0 ? 0u - unsigned(value) : unsigned(value);
+        do {
+            cifre[--i] = char16_t(u'0' + v % 10);
+            v /= 10;
+        } while (v != 0);
+        if (value < 0)
+            cifre[--i] = u'-';
+        std::copy(cifre.begin() + qsizetype(i), cifre.end(), m_c.begin() + m_n);
+        m_n += qsizetype(cifre.size() - i);
+    }
+
+    QString testo() const { return QString(reinterpret_cast<const QChar*>(m_c.data()), m_n); }
+
+private:
+    std::array<char16_t, 4 * ShortString::MaxLength + 64> m_c;
+    qsizetype m_n = 0;
+};
+
+} // namespace
+
 ShortString testoPercorso(const Modello& m, const qint16* tappe, int n, int lunghezza)
 {
-    QString testo;
+    TestoRotta testo;
     for (int l = 0; l < n && testo.size() <= ShortString::MaxLength; ++l) {
         const TLocazione& r = *m.Locazioni[tappe[l]];
-        testo += r.Articolo.text() + QStringLiteral(",pta ") + intToStr(r.Pta) +
-                 QStringLiteral(" /riga=") + intToStr(r.Riga) + QStringLiteral(" ,col=") +
-                 intToStr(r.Col) + QStringLiteral("\r\n");
+        testo.aggiungi(r.Articolo.text());
+        testo.aggiungi(",pta ");
+        testo.aggiungi(r.Pta);
+        testo.aggiungi(" /riga=");
+        testo.aggiungi(r.Riga);
+        testo.aggiungi(" ,col=");
+        testo.aggiungi(r.Col);
+        testo.aggiungi("\r\n");
     }
-    testo += QStringLiteral("=") + intToStr(lunghezza) + QStringLiteral(" case");
-    return ShortString(testo);
+    testo.aggiungi("=");
+    testo.aggiungi(lunghezza);
+    testo.aggiungi(" case");
+    return ShortString(testo.testo());
 }
 
 ShortString testoConteggi(const Modello& m)
@@ -192,6 +248,104 @@ void ordineCoda(unsigned liberi, int k, int* out)
     }
 }
 
+// The legs of the searches: the steps between the cells they measure (the trolley's, the exit's,
+// the lots'), each measured once, on the floor as the search last read it, and kept for the
+// next search while the floor stays the same. A walk from a cell (see CampoDistanze) is taken
+// the first time a leg from there is needed and no walk from its other end was taken before,
+// since a walk measures the same both ways: on a floor without racks no walk at all, with racks
+// at most one per distinct cell of a search, whatever number of lot combinations visit it.
+class Gambe
+{
+public:
+    // A search begins: the cells of earlier ones are forgotten once there are many of them.
+    void inizia(const Pianta& pianta)
+    {
+        if (m_celle.size() > MaxCelle)
+            dimentica();
+        leggi(pianta);
+    }
+
+    // The floor as it is now. The legs measured on another floor are dropped: true then.
+    bool leggi(const Pianta& pianta)
+    {
+        if (m_letta && pianta == m_pianta)
+            return false;
+        m_pianta = pianta;
+        m_letta = true;
+        dimentica();
+        return true;
+    }
+
+    // The place of a cell among those measured, which it joins when it is new.
+    int posto(QPoint cella)
+    {
+        const int quante = int(m_celle.size());
+        for (int i = 0; i < quante; ++i) {
+            if (m_celle[std::size_t(i)] == cella)
+                return i;
+        }
+        if (quante == m_lato) {
+            // Room for twice as many, the legs measured so far kept in place.
+            const int lato = std::max(16, 2 * m_lato);
+            std::vector<int> d(std::size_t(lato * lato), Ignota);
+            for (int a = 0; a < m_lato; ++a)
+                std::copy_n(m_d.begin() + a * m_lato, m_lato, d.begin() + a * lato);
+            m_d = std::move(d);
+            m_lato = lato;
+        }
+        m_celle.push_back(cella);
+        m_campi.emplace_back();
+        // None of its legs is known yet, but the one to itself: no step.
+        for (int i = 0; i < quante; ++i)
+            m_d[std::size_t(quante * m_lato + i)] = m_d[std::size_t(i * m_lato + quante)] = Ignota;
+        m_d[std::size_t(quante * m_lato + quante)] = 0;
+        return quante;
+    }
+
+    // The steps between the places a and b, or TabellaDistanze::Irraggiungibile.
+    int operator()(int a, int b)
+    {
+        int& d = m_d[std::size_t(a * m_lato + b)];
+        if (d == Ignota) {
+            if (!m_campi[std::size_t(a)] && m_campi[std::size_t(b)])
+                d = (*m_campi[std::size_t(b)])(m_celle[std::size_t(a)]);
+            else
+                d = campo(a)(m_celle[std::size_t(b)]);
+            m_d[std::size_t(b * m_lato + a)] = d;
+        }
+        return d;
+    }
+
+    // The legs from place a known so far, by place: below Irraggiungibile where not measured
+    // yet. Valid until the next call of posto().
+    const int* riga(int a) const { return m_d.data() + std::size_t(a * m_lato); }
+
+private:
+    static constexpr int Ignota = -2;           // a leg not measured yet
+    static constexpr std::size_t MaxCelle = 64; // kept from one search to the next
+
+    void dimentica()
+    {
+        m_celle.clear();
+        m_campi.clear();
+    }
+
+    const CampoDistanze& campo(int a)
+    {
+        std::optional<CampoDistanze>& c = m_campi[std::size_t(a)];
+        if (!c)
+            c.emplace(m_pianta, m_celle[std::size_t(a)]);
+        return *c;
+    }
+
+    Pianta m_pianta;
+    bool m_letta = false;
+    std::vector<QPoint> m_celle;                       // per place
+    std::vector<std::optional<CampoDistanze>> m_campi; // per place: its walk, once taken
+    int m_lato = 0;                                    // m_d: m_lato x m_lato legs
+    std::vector<int> m_d;
+};
+
 // One search. Points of the current lot combination: 0..n-1 the stops by their position in
 // LuogoScelto, n the trolley, n + 1 the exit. The visiting orders are walked in rank order:
 // every order shares its first n - t stops (the prefix) with its neighbours, and the orders of
@@ -212,12 +366,12 @@ public:
 private:
     bool pausa();   // dispatches pending events; false when the search must stop
     void rileggi(); // reads the cells, the floor and the step-by-step mode again
-    // True when the distances had to be measured again.
-    bool aggiornaTabella();
+    // The cell of a record, the null point for none (as a record the search does not take).
+    QPoint cella(qint16 luogo) const;
     // The lots of lista and the exit that no walk joins to the trolley; nessuno: no lot
     // combination is left whole. Nothing when the floor has no racks.
     void irraggiungibili(const QStringList& lista, QList<qint16>& luoghi, bool& uscita,
-                         bool& nessuno) const;
+                         bool& nessuno);
     bool avvisaIrraggiungibili(const QStringList& lista); // false when the search must stop
     void rendiNoto();
     bool dovuto(); // the clock says pending events are due
@@ -244,22 +398,36 @@ private:
     bool annullata = false; // Cancel was answered to a message
 
     std::array<qint16, NumLocazioni> W{};
-    // The walks between the trolley (point 0), the exit (1) and every record's cell (1 + its
-    // location number), over the floor as the search last read it.
-    TabellaDistanze tabella;
+    Gambe* gambe = nullptr;
+    // No message or dispatch since the floor and the cells were last read: the legs of D stand.
+    bool celleLette = false;
+    // The places among the legs of the records (by location number, -1 where not looked up),
+    // the trolley and the exit, while the cells stand.
+    bool postiNoti = false;
+    std::vector<int> postoLuogo;
+    int postoCarrello = 0, postoUscita = 0;
+    // The legs between the points: D[a][b] for the places puntoD of the stops tappeD, the
+    // trolley and the exit (dValida: once filled). Unused entries stay 0.
     misura::Distanze D{};
-    bool tuttiInUnaCella = false; // then every route has length 0 and none is taken
-    bool bloccata = false;        // a stop or the exit cannot be reached: nothing is measured
+    std::array<qint16, NumLocazioni> tappeD{};
+    std::array<int, NumLocazioni + 2> puntoD{};
+    bool dValida = false;
+    int legheNonNulle = 0, legheChiuse = 0; // legs of D above 0, and Irraggiungibile
+    bool tuttiInUnaCella = false;           // then every route has length 0 and none is taken
+    bool bloccata = false; // a stop or the exit cannot be reached: nothing is measured
     std::array<int, NumLocazioni> path{};
     std::array<int, NumLocazioni + 1> pre{}; // pre[d]: trolley through path[0..d-1]
 
     // The rows of the last stops' lengths (150 KB), built again whenever the stops or the exit
     // move. Kept from one search to the next, so that a search does not allocate and touch
     // them afresh; a search run inside another one (which the window never does) gets its own.
+    // The legs likewise (see Gambe).
     static thread_local std::unique_ptr<misura::Code> codeCondivise;
+    static thread_local std::unique_ptr<Gambe> gambeCondivise;
     static thread_local bool codeInUso;
     const bool condivise = !std::exchange(codeInUso, true);
     std::unique_ptr<misura::Code> codeProprie;
+    std::unique_ptr<Gambe> gambeProprie;
     misura::Code* code = nullptr;
     bool codeValide = false; // the rows are those of the stops' and the exit's cells
 
@@ -278,6 +446,7 @@ private:
 };
 
 thread_local std::unique_ptr<misura::Code> Ricerca::codeCondivise;
+thread_local std::unique_ptr<Gambe> Ricerca::gambeCondivise;
 thread_local bool Ricerca::codeInUso = false;
 
 bool Ricerca::dovuto()
@@ -300,6 +469,7 @@ bool Ricerca::pausa()
     if (cb.dispatch)
         cb.dispatch();
     luoghiValidi = false;
+    celleLette = false;
     orologio.restart();
     rotteDaControllo = 0;
     if (cb.abbandona && cb.abbandona())
@@ -308,19 +478,11 @@ bool Ricerca::pausa()
     return true;
 }
 
-bool Ricerca::aggiornaTabella()
+QPoint Ricerca::cella(qint16 luogo) const
 {
-    QList<QPoint> punti;
-    punti.reserve(2 + m.numLocazioni());
-    punti << QPoint(m.ColCarrello, m.RigaCarrello) << QPoint(m.ColUscita, m.RigaUscita);
-    for (int i = 1; i <= m.numLocazioni(); ++i) {
-        const TLocazione* l = m.Locazioni[i].get();
-        punti << (l ? QPoint(l->Col, l->Riga) : QPoint());
-    }
-    if (tabella.costruitaSu(m.pianta, punti))
-        return false;
-    tabella = TabellaDistanze(m.pianta, punti);
-    return true;
+    const TLocazione* l =
+        luogo >= 1 && luogo <= m.numLocazioni() ? m.Locazioni[luogo].get() : nullptr;
+    return l ? QPoint(l->Col, l->Riga) : QPoint();
 }
 
 void Ricerca::rileggi()
@@ -328,45 +490,78 @@ void Ricerca::rileggi()
     passo = cb.passoPasso && cb.passoPasso();
     if (!haTappe)
         return;
-    // The table holds every record's cell, the markers and the floor: while it stands, so do the
-    // distances of this combination's rows.
-    if (!aggiornaTabella() && codeValide)
+    // Nothing can have moved since the last message or dispatch: D and the rows stand but for
+    // the stops of a new combination.
+    if (celleLette && codeValide && W == tappeD)
         return;
-    // The table's points for the search's: the stops, then the trolley and the exit.
-    const auto uscita = std::size_t(n + 1);
-    std::array<int, NumLocazioni + 2> punto{};
-    for (int i = 0; i < n; ++i)
-        punto[std::size_t(i)] = 1 + W[std::size_t(i)];
-    punto[std::size_t(n)] = 0;
-    punto[uscita] = 1;
-    misura::Distanze nuove{};
-    int somma = 0;
-    bool chiusa = false;
-    for (std::size_t a = 0; a <= uscita; ++a) {
+    const bool tutte = !celleLette || !dValida; // else the legs of the stops that changed
+    if (!celleLette || !postiNoti) {
+        if (!celleLette)
+            gambe->leggi(m.pianta);
+        celleLette = true;
+        postoLuogo.assign(std::size_t(m.numLocazioni()) + 1, -1);
+        postoCarrello = gambe->posto(QPoint(m.ColCarrello, m.RigaCarrello));
+        postoUscita = gambe->posto(QPoint(m.ColUscita, m.RigaUscita));
+        postiNoti = true;
+    }
+    // The legs' places of the search's points: the stops, then the trolley and the exit.
+    const auto carrello = std::size_t(n), uscita = std::size_t(n + 1);
+    unsigned rifare = tutte ? (1u << (n + 2)) - 1 : 0; // the points whose legs are read again
+    for (std::size_t i = 0; i < std::size_t(n); ++i) {
+        if (!tutte && W[i] == tappeD[i])
+            continue;
+        rifare |= 1u << i;
+        const auto luogo = std::size_t(W[i]);
+        if (luogo >= postoLuogo.size()) { // a record gone meanwhile: cella() says where
+            puntoD[i] = gambe->posto(cella(W[i]));
+            continue;
+        }
+        int& p = postoLuogo[luogo];
+        if (p < 0)
+            p = gambe->posto(cella(W[i]));
+        puntoD[i] = p;
+    }
+    puntoD[carrello] = postoCarrello;
+    puntoD[uscita] = postoUscita;
+    tappeD = W;
+    dValida = true;
+    // A leg measures the same both ways. The rows hold the stops and the exit, not the
+    // trolley: they stay while those distances do (cambiate: the stops whose legs changed).
+    // A leg belongs to the rows that hold both its ends (when only a's cell moved, those of a),
+    // and none to the trolley's.
+    unsigned cambiate = 0;
+    const unsigned senzaCarrello = ~(1u << carrello), altroCapo = tutte ? senzaCarrello : 0u;
+    for (unsigned r = rifare; r; r &= r - 1) {
+        const auto a = std::size_t(std::countr_zero(r));
+        const int* noti = gambe->riga(puntoD[a]);
+        const unsigned capo = (1u << a) & senzaCarrello;
         for (std::size_t b = 0; b <= uscita; ++b) {
-            const int d = tabella(punto[a], punto[b]);
-            nuove[a][b] = d;
-            somma |= d;
-            chiusa = chiusa || d == TabellaDistanze::Irraggiungibile;
+            if (b < a && (rifare & (1u << b)))
+                continue; // read from b's side already
+            int d = noti[puntoD[b]];
+            if (d < TabellaDistanze::Irraggiungibile) // not measured yet
+                d = (*gambe)(puntoD[a], puntoD[b]);
+            const int prima = D[a][b];
+            if (prima == d)
+                continue;
+            D[a][b] = D[b][a] = d; // a != b: a point's leg to itself is no step
+            legheNonNulle += int(d != 0) - int(prima != 0);
+            legheChiuse += int(d == TabellaDistanze::Irraggiungibile) -
+                           int(prima == TabellaDistanze::Irraggiungibile);
+            if (capo != 0 && b != carrello)
+                cambiate |= capo | ((1u << b) & altroCapo);
         }
     }
-    // The rows hold the stops and the exit, not the trolley: they stay while those distances do.
-    bool stesseCode = codeValide;
-    for (std::size_t a = 0; a <= uscita && stesseCode; ++a) {
-        if (a == std::size_t(n))
-            continue;
-        for (std::size_t b = 0; b <= uscita && stesseCode; ++b)
-            stesseCode = b == std::size_t(n) || nuove[a][b] == D[a][b];
-    }
-    D = nuove;
-    tuttiInUnaCella = somma == 0;
-    bloccata = chiusa;
+    tuttiInUnaCella = legheNonNulle == 0;
+    bloccata = legheChiuse > 0;
     if (bloccata) {
         codeValide = false;
         return;
     }
-    if (!stesseCode) {
-        code->costruisci(D, n);
+    // A leg to the exit belongs to the rows of its stop alone.
+    cambiate &= (1u << n) - 1;
+    if (!codeValide || cambiate != 0) {
+        code->costruisci(D, n, codeValide ? cambiate : ~0u);
         codeValide = true;
     }
     for (int d = 0; d < prof; ++d)
@@ -435,6 +630,7 @@ bool Ricerca::codaPassoPasso(unsigned liberi)
             const ShortString messaggio = testo + QStringLiteral(" Minimo=") + intToStr(migliore);
             annullata = !cb.messaggioPasso || !cb.messaggioPasso(messaggio);
             luoghiValidi = false;
+            celleLette = false;
             if (cb.abbandona && cb.abbandona())
                 return false;
             if (annullata) {
@@ -521,6 +717,7 @@ bool Ricerca::scegliLotti(int i, const QStringList& lista, std::array<bool, 11>&
                 return false;
             }
             luoghiValidi = false;
+            celleLette = false;
             if (cb.abbandona && cb.abbandona())
                 return false;
             orologio.restart();
@@ -533,25 +730,39 @@ bool Ricerca::scegliLotti(int i, const QStringList& lista, std::array<bool, 11>&
 }
 
 void Ricerca::irraggiungibili(const QStringList& lista, QList<qint16>& luoghi, bool& uscita,
-                              bool& nessuno) const
+                              bool& nessuno)
 {
     luoghi.clear();
     uscita = nessuno = false;
+    const int carrello = gambe->posto(QPoint(m.ColCarrello, m.RigaCarrello));
+    // The lots looked up here serve the lot combinations after, as scegliLotti() keeps them.
+    if (!luoghiValidi || lista != listaLuoghi) {
+        for (auto& l : this->luoghi)
+            l.fill(-2);
+        listaLuoghi = lista;
+        luoghiValidi = true;
+    }
     for (int j = 1; j <= lista.size(); ++j) {
         int trovati = 0, raggiunti = 0;
         for (int q = 1; q <= m.PartiteLista[j]; ++q) {
-            const qint16 luogo = IndiceLuogo(m, lista.at(j - 1), q);
+            // A file loaded meanwhile may bring lot counts past those of a search.
+            const bool tenuto = q < int(this->luoghi[0].size());
+            qint16 daCercare = -2;
+            qint16& luogo = tenuto ? this->luoghi[std::size_t(j)][std::size_t(q)] : daCercare;
+            if (luogo == -2)
+                luogo = IndiceLuogo(m, lista.at(j - 1), q);
             if (luogo < 0)
                 break; // nor is any later lot there: their messages come with their combinations
             ++trovati;
-            if (tabella(0, 1 + luogo) != TabellaDistanze::Irraggiungibile)
+            if ((*gambe)(carrello, gambe->posto(cella(luogo))) != TabellaDistanze::Irraggiungibile)
                 ++raggiunti;
             else if (!luoghi.contains(luogo))
                 luoghi << luogo;
         }
         nessuno = nessuno || (trovati > 0 && raggiunti == 0);
     }
-    uscita = tabella(0, 1) == TabellaDistanze::Irraggiungibile;
+    uscita = (*gambe)(carrello, gambe->posto(QPoint(m.ColUscita, m.RigaUscita))) ==
+             TabellaDistanze::Irraggiungibile;
     nessuno = nessuno || uscita;
 }
 
@@ -565,13 +776,15 @@ bool Ricerca::avvisaIrraggiungibili(const QStringList& lista)
     // Pending events first, as before every message; then the cells as they are now.
     if (!pausa())
         return false;
-    aggiornaTabella();
+    gambe->leggi(m.pianta);
+    postiNoti = false;
     irraggiungibili(lista, luoghi, uscita, nessuno);
     if (luoghi.isEmpty() && !uscita)
         return true;
     if (cb.fuoriPortata)
         cb.fuoriPortata(messaggioIrraggiungibili(m, luoghi, uscita, nessuno));
     luoghiValidi = false;
+    celleLette = false;
     if (cb.abbandona && cb.abbandona())
         return false;
     orologio.restart();
@@ -588,9 +801,14 @@ RisultatoRicerca Ricerca::esegui()
         if (!codeCondivise)
             codeCondivise.reset(new misura::Code); // not value-initialised: see Code
         code = codeCondivise.get();
+        if (!gambeCondivise)
+            gambeCondivise = std::make_unique<Gambe>();
+        gambe = gambeCondivise.get();
     } else {
         codeProprie.reset(new misura::Code);
         code = codeProprie.get();
+        gambeProprie = std::make_unique<Gambe>();
+        gambe = gambeProprie.get();
     }
     orologio.start();
     m.Passo = 1;
@@ -602,7 +820,8 @@ RisultatoRicerca Ricerca::esegui()
     // Whether LuogoScelto[j] holds a lot found in this search: one that was never found cannot
     // be measured, whatever number the array still holds from an earlier search.
     std::array<bool, 11> valido{};
-    aggiornaTabella();
+    gambe->inizia(m.pianta);
+    celleLette = true;
     if (!avvisaIrraggiungibili(inizio))
         return {EsitoRicerca::Annullata, false, {}};
 
@@ -616,7 +835,10 @@ RisultatoRicerca Ricerca::esegui()
                 return lasciata();
         }
         const QStringList lista = cb.prelievi ? cb.prelievi() : QStringList();
-        if (QString motivo = verificaRicerca(m, lista); !motivo.isEmpty()) {
+        // The list of the last combination, with no message or dispatch since: checked then.
+        const bool verificata = luoghiValidi && lista == listaLuoghi;
+        if (QString motivo = verificata ? QString() : verificaRicerca(m, lista);
+            !motivo.isEmpty()) {
             rendiNoto();
             // A list that grew past this search's limits is one for the exact search.
             if (serveRicercaEsatta(m, lista))
@@ -632,8 +854,7 @@ RisultatoRicerca Ricerca::esegui()
         for (int j = 0; j < n; ++j)
             W[std::size_t(j)] = m.LuogoScelto[j + 1];
         haTappe = true;
-        codeValide = false; // new stops: build the rows again
-        rileggi();
+        rileggi(); // the legs and the rows of the stops that changed
         if (bloccata) {
             // Walled off, as reported before the search began: nothing is measured, and a lot
             // the trolley cannot reach is no choice, so the combination is not counted either.

@@ -111,16 +111,18 @@ struct RisultatoRicerca
 // above 0, measured by lot combination first and order rank within it, starting from 30000.
 // A combination that needs a lot no location bears is reported through lottoMancante and no
 // route of it is measured. Every leg is measured through the aisles of m.pianta (see
-// TabellaDistanze, built once per search and again whenever the cells or the racks it was
-// built on change): the lots of the pick list and the exit that no walk joins to the trolley
-// (walled in by racks, or off the floor, on an open floor as well) are reported once through
-// fuoriPortata, before anything is measured, and no route that needs one of them is measured or
-// counted. Pending events are dispatched at least every 10 milliseconds and before every message;
-// the trolley, the exit, the stops' cells, the racks and the step-by-step mode are read again after
-// every dispatch and message, the pick list at every lot combination. The routes are measured with
-// the widest instructions the CPU has (see core/search/misura.h); every code path gives the same
-// results. A search that ends Interrotta leaves all of this as the search would if the route of the
-// step message cancelled (Percorso then holds its order), or the lot combination of the lot message
+// TabellaDistanze) once: on a floor without racks with no walk at all, with racks with one walk
+// from each distinct cell the search measures (not one per lot combination), kept for the next
+// search while the floor stays the same and taken again when the racks change. The lots of the
+// pick list and the exit that no walk joins to the trolley (walled in by racks, or off the
+// floor, on an open floor as well) are reported once through fuoriPortata, before anything is
+// measured, and no route that needs one of them is measured or counted. Pending events are
+// dispatched at least every 10 milliseconds and before every message; the trolley, the exit, the
+// stops' cells, the racks and the step-by-step mode are read again after every dispatch and
+// message, the pick list at every lot combination. The routes are measured with the widest
+// instructions the CPU has (see core/search/misura.h); every code path gives the same results. A
+// search that ends Interrotta leaves all of this as the search would if the route of the step
+// message cancelled (Percorso then holds its order), or the lot combination of the lot message
 // cancelled, had been its last one.
 // A lot combination that needs a walled-off lot is no choice: ContaPermutazioni does not count it.
 // A pick list past the limits of this search (see serveRicercaEsatta()) is handed, as it stands
