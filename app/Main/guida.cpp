@@ -96,6 +96,10 @@ void TMain_F::locazioniCambiate()
     mostraSoloMagazzino();
     ui->BtListacar->setEnabled(true);
     togliVociSenzaLocazione();
+    // The entries that stay may have gained or lost lots: their counts follow the records.
+    const QList<int> conte = ricontaPartite(modello(), testiListaPrelievo());
+    for (int j = 0; j < conte.size(); ++j)
+        Lista_F->DstList()->item(j)->setData(Qt::UserRole, conte.at(j));
     // The trolley, the exit and the floor stay: the guidance goes on as after a load.
     modello().StatoGuida = 4;
     StatoAvvio();

@@ -1,5 +1,7 @@
 #include "listaprelievo.h"
 
+#include "core/model/partitelista.h"
+
 #include <algorithm>
 
 QList<int> vociSenzaLocazione(const Modello& m, const QStringList& lista)
@@ -30,6 +32,25 @@ void togliPartite(Modello& m, const QList<int>& posizioni, int n)
         prodotto = quint32(quint16(prodotto * quint32(partite)));
     }
     m.NumCombinazioni = qint16(quint16(prodotto));
+}
+
+QList<int> ricontaPartite(Modello& m, const QStringList& lista)
+{
+    QList<int> conte;
+    const int n = int(std::min<qsizetype>(lista.size(), m.PartiteLista.size()));
+    quint32 prodotto = 1;
+    for (int j = 1; j <= n; ++j) {
+        int partite = 0;
+        for (int i = 1; i <= m.numLocazioni(); ++i) {
+            const ShortString& articolo = m.Locazioni[i]->Articolo;
+            partite += !articolo.isEmpty() && stessoArticolo(articolo.text(), lista.at(j - 1));
+        }
+        m.PartiteLista[j] = qint16(partite);
+        prodotto = quint32(quint16(prodotto * quint32(partite)));
+        conte << partite;
+    }
+    m.NumCombinazioni = qint16(quint16(prodotto));
+    return conte;
 }
 
 QString messaggioVociTolte(const QStringList& tolte)

@@ -19,5 +19,11 @@ QList<int> vociSenzaLocazione(const Modello& m, const QStringList& lista);
 // keeps it; 1 for an empty list).
 void togliPartite(Modello& m, const QList<int>& posizioni, int n);
 
+// Counts again the lots of each entry of lista as the pick-list dialog counts them (the records
+// whose article is the entry's, letters a-z taken as equal), into m.PartiteLista[1..], and
+// m.NumCombinazioni as their product (low 16 bits; 1 for an empty list): the records may have
+// gained or lost lots of an article still picked. The counts, in list order.
+QList<int> ricontaPartite(Modello& m, const QStringList& lista);
+
 // The red label's line for the entries taken off, named in list order; empty for none.
 QString messaggioVociTolte(const QStringList& tolte);
