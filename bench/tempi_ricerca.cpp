@@ -35,15 +35,24 @@ Tempo cronometra(const Caso& caso)
         const auto inizio = std::chrono::steady_clock::now();
         qint64 ricerche = 0, rotte = 0;
         double secondi = 0;
+        // The clock is read once a batch, the batch doubled until it lasts a millisecond: a
+        // reading costs more under Wine (a system call) than on Linux, and once a search it
+        // would weigh on the shortest searches, on one side more than on the other.
+        int lotto = 1;
         while (secondi < 0.2) {
-            const qint32 prima = m.ContaCombinazioni;
-            const RisultatoRicerca r = cercaPercorso(m, cb);
-            g_presi = g_presi + (r.percorsoPreso ? 1 : 0);
-            rotte += m.ContaCombinazioni - prima;
-            m.ContaCombinazioni = 0;
-            ++ricerche;
+            for (int k = 0; k < lotto; ++k) {
+                const qint32 prima = m.ContaCombinazioni;
+                const RisultatoRicerca r = cercaPercorso(m, cb);
+                g_presi = g_presi + (r.percorsoPreso ? 1 : 0);
+                rotte += m.ContaCombinazioni - prima;
+                m.ContaCombinazioni = 0;
+            }
+            ricerche += lotto;
+            const double finora = secondi;
             secondi =
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count();
+            if (secondi - finora < 1e-3)
+                lotto *= 2;
         }
         giri.push_back(
             {secondi * 1e6 / double(ricerche), rotte > 0 ? secondi * 1e9 / double(rotte) : 0.0});
