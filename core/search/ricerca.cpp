@@ -357,7 +357,7 @@ public:
     ~Ricerca()
     {
         if (condivise)
-            codeInUso = false;
+            comuni.inUso = false;
     }
     Ricerca(const Ricerca&) = delete;
     Ricerca& operator=(const Ricerca&) = delete;
@@ -422,10 +422,17 @@ private:
     // move. Kept from one search to the next, so that a search does not allocate and touch
     // them afresh; a search run inside another one (which the window never does) gets its own.
     // The legs likewise (see Gambe).
-    static thread_local std::unique_ptr<misura::Code> codeCondivise;
-    static thread_local std::unique_ptr<Gambe> gambeCondivise;
-    static thread_local bool codeInUso;
-    const bool condivise = !std::exchange(codeInUso, true);
+    struct Condivise
+    {
+        std::unique_ptr<misura::Code> code;
+        std::unique_ptr<Gambe> gambe;
+        bool inUso = false;
+    };
+    // One thread-local object, reached once a search: with MinGW every use of a thread-local
+    // variable is a call into the runtime.
+    static thread_local Condivise perFilo;
+    Condivise& comuni = perFilo;
+    const bool condivise = !std::exchange(comuni.inUso, true);
     std::unique_ptr<misura::Code> codeProprie;
     std::unique_ptr<Gambe> gambeProprie;
     misura::Code* code = nullptr;
@@ -445,9 +452,7 @@ private:
     int rotteDaControllo = 0;
 };
 
-thread_local std::unique_ptr<misura::Code> Ricerca::codeCondivise;
-thread_local std::unique_ptr<Gambe> Ricerca::gambeCondivise;
-thread_local bool Ricerca::codeInUso = false;
+thread_local Ricerca::Condivise Ricerca::perFilo;
 
 bool Ricerca::dovuto()
 {
@@ -798,12 +803,12 @@ RisultatoRicerca Ricerca::esegui()
         return {EsitoRicerca::Rifiutata, false, motivo};
 
     if (condivise) {
-        if (!codeCondivise)
-            codeCondivise.reset(new misura::Code); // not value-initialised: see Code
-        code = codeCondivise.get();
-        if (!gambeCondivise)
-            gambeCondivise = std::make_unique<Gambe>();
-        gambe = gambeCondivise.get();
+        if (!comuni.code)
+            comuni.code.reset(new misura::Code); // not value-initialised: see Code
+        code = comuni.code.get();
+        if (!comuni.gambe)
+            comuni.gambe = std::make_unique<Gambe>();
+        gambe = comuni.gambe.get();
     } else {
         codeProprie.reset(new misura::Code);
         code = codeProprie.get();
