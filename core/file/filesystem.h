@@ -259,6 +259,10 @@ private:
     bool fail(const QString& reason);
     void discard();
     QString temporaryName() const;
+    // Takes the save's lock, waiting up to lockWaitMs while another save holds it. false: the
+    // other save's message is the error, or, with *noLockFile set, the lock file could not be
+    // had (its reason is the folder's, which begin() tells).
+    bool takeLock(int lockWaitMs, bool* noLockFile);
 
     QString m_target;
     QString m_temporary;

@@ -3,6 +3,7 @@
 #include "filesystem.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QSysInfo>
 #include <QThread>
@@ -26,6 +27,49 @@ bool replaceFile(const QString& path, QByteArrayView bytes, QString* error)
     if (!done && error)
         *error = replacement.error();
     return done;
+}
+
+FileReplacement::FileReplacement(const QString& path) : m_target(replacementTarget(path)) {}
+
+FileReplacement::~FileReplacement()
+{
+    discard();
+}
+
+bool FileReplacement::fail(const QString& reason)
+{
+    m_error = reason;
+    discard();
+    return false;
+}
+
+// The lock is the system's: a lock file that nobody holds (left empty, or by a save that was
+// killed) is taken at once, while one held waits for its save to end.
+bool FileReplacement::takeLock(int lockWaitMs, bool* noLockFile)
+{
+    const QString lock = lockName(m_target);
+    QDeadlineTimer deadline(qMax(lockWaitMs, 0));
+    for (int pause = 5;; pause = qMin(pause * 2, 100)) {
+        const FileLock::Result result = m_lock.take(lock);
+        if (result == FileLock::Result::Taken) {
+            if (m_lock.setContent(lockOwnerContent()))
+                return true;
+            break; // no room for the few bytes of the lock: the folder says why
+        }
+        if (result == FileLock::Result::Failed)
+            break;
+        if (deadline.hasExpired()) {
+            const LockOwner owner = lockOwner(readRegularFile(lock).bytes);
+            return fail(
+                QStringLiteral("un altro programma sta salvando lo stesso file (%1, "
+                               "processo %2); riprovare tra poco")
+                    .arg(owner.application.isEmpty() ? QStringLiteral("?") : owner.application)
+                    .arg(owner.pid));
+        }
+        QThread::msleep(ulong(qMin<qint64>(pause, qMax<qint64>(deadline.remainingTime(), 1))));
+    }
+    *noLockFile = true;
+    return false;
 }
 
 QString FileReplacement::lockName(const QString& target)

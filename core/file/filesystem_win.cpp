@@ -226,20 +226,6 @@ FileRead readRegularFile(const QString& path, qint64 maxBytes)
     return read;
 }
 
-FileReplacement::FileReplacement(const QString& path) : m_target(replacementTarget(path)) {}
-
-FileReplacement::~FileReplacement()
-{
-    discard();
-}
-
-bool FileReplacement::fail(const QString& reason)
-{
-    m_error = reason;
-    discard();
-    return false;
-}
-
 void FileReplacement::discard()
 {
     if (m_file)
@@ -275,29 +261,11 @@ bool FileReplacement::begin(int lockWaitMs)
             return fail(QStringLiteral("\"%1\" non è una cartella").arg(folder));
     }
 
-    // The lock is the system's: a lock file that nobody holds (left empty, or by a save that was
-    // killed) is taken at once, while one held waits for its save to end.
-    const QString lock = lockName(m_target);
-    QDeadlineTimer deadline(qMax(lockWaitMs, 0));
-    for (int pause = 5;; pause = qMin(pause * 2, 100)) {
-        const FileLock::Result result = m_lock.take(lock);
-        if (result == FileLock::Result::Taken) {
-            if (m_lock.setContent(lockOwnerContent()))
-                return true;
-            break;
-        }
-        if (result == FileLock::Result::Failed)
-            break;
-        if (deadline.hasExpired()) {
-            const LockOwner owner = lockOwner(readRegularFile(lock).bytes);
-            return fail(
-                QStringLiteral("un altro programma sta salvando lo stesso file (%1, "
-                               "processo %2); riprovare tra poco")
-                    .arg(owner.application.isEmpty() ? QStringLiteral("?") : owner.application)
-                    .arg(owner.pid));
-        }
-        QThread::msleep(ulong(qMin<qint64>(pause, qMax<qint64>(deadline.remainingTime(), 1))));
-    }
+    bool noLockFile = false;
+    if (takeLock(lockWaitMs, &noLockFile))
+        return true;
+    if (!noLockFile)
+        return false; // another save holds the lock: takeLock() has said so
     const QString reason = m_lock.error();
     m_lock.release(true);
     return fail(QStringLiteral("non si può scrivere nella cartella \"%1\" (%2)")
