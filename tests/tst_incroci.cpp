@@ -56,24 +56,6 @@ void rispondiAnteprima(Programma& p, QString* riepilogo = nullptr, QString* scar
     });
 }
 
-// The first n articles of the dialog's left list moved to the pick list, then "&OK".
-void scegliPrimi(Programma& p, int n)
-{
-    p.whenModal([n](QDialog* d) {
-        auto* src = d->findChild<QListWidget*>(QStringLiteral("SrcList"));
-        const auto clickItem = [src](int i, Qt::KeyboardModifiers mods) {
-            src->scrollToItem(src->item(i));
-            QTest::mouseClick(src->viewport(), Qt::LeftButton, mods,
-                              src->visualItemRect(src->item(i)).center());
-        };
-        clickItem(0, Qt::NoModifier);
-        clickItem(n - 1, Qt::ShiftModifier);
-        QTest::mouseClick(d->findChild<QToolButton*>(QStringLiteral("IncludeBtn")), Qt::LeftButton);
-        QTest::mouseClick(d->findChild<QAbstractButton*>(QStringLiteral("OkBtn")), Qt::LeftButton);
-    });
-    click(p, "BtListacar");
-}
-
 // The trolley and the exit placed as the user places them: the menu item, then a double-click.
 void posaMarcatori(Programma& p, QPoint carrello, QPoint uscita)
 {
@@ -133,7 +115,7 @@ void TestIncroci::importedWarehouseLongSearchThenUndo()
     // "Art 01" stands where the trolley stood: the map shows the trolley, the record stays.
     QCOMPARE(p.grid()->cell(1, 1), QStringLiteral("Carrello"));
     QCOMPARE(p.m().TestoSotto.text(), QStringLiteral("Art 01,pta 1 1 Kg."));
-    scegliPrimi(p, 40);
+    componiLista(p, 40);
     QCOMPARE(voci(p).size(), 40);
     posaMarcatori(p, {20, 1}, {20, 20});
     QCOMPARE(p.grid()->cell(1, 1), QStringLiteral("Art 01,pta 1 1 Kg."));
@@ -367,7 +349,7 @@ void TestIncroci::undoDuringLongSearch()
     p.dialogs.files.enqueue(file(QStringLiteral("loc.csv"), csvLocazioni(40, 2)));
     rispondiAnteprima(p);
     chooseFromPopup(p, "ImportaLocazioni1");
-    scegliPrimi(p, 40);
+    componiLista(p, 40);
     posaMarcatori(p, {20, 1}, {20, 20});
     QVERIFY(p.button("Ricerca")->isEnabled());
     bool annullabile = true;

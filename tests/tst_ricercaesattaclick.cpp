@@ -38,25 +38,6 @@ QString tooltipMostrato(const Programma& p)
     return QToolTip::isVisible() ? QToolTip::text() : QString();
 }
 
-// Opens "&Lista Carico" and, in the dialog, moves the first `quanti` articles to the pick list
-// (a click on the first, a shift-click on the last, ">"), then "&OK".
-void componiLista(Programma& p, int quanti)
-{
-    p.whenModal([quanti](QDialog* d) {
-        auto* src = d->findChild<QListWidget*>(QStringLiteral("SrcList"));
-        const auto clickItem = [src](int i, Qt::KeyboardModifiers mods) {
-            src->scrollToItem(src->item(i));
-            QTest::mouseClick(src->viewport(), Qt::LeftButton, mods,
-                              src->visualItemRect(src->item(i)).center());
-        };
-        clickItem(0, Qt::NoModifier);
-        clickItem(quanti - 1, Qt::ShiftModifier);
-        QTest::mouseClick(d->findChild<QToolButton*>(QStringLiteral("IncludeBtn")), Qt::LeftButton);
-        QTest::mouseClick(d->findChild<QAbstractButton*>(QStringLiteral("OkBtn")), Qt::LeftButton);
-    });
-    click(p, "BtListacar");
-}
-
 // Eleven articles "Articolo A".."Articolo K", one lot each, along row 4 from column 2; trolley
 // (1, 1), exit (14, 4); all eleven on the pick list.
 void undiciArticoli(Programma& p)

@@ -44,19 +44,7 @@ void quarantaArticoli(Programma& p, int lotti)
                        1 + (i * 13 + i / 20) % 20, 5});
     preparaRicerca(p, scorte, {1, 1}, {20, 20});
     p.lista->DstList()->clear();
-    p.whenModal([](QDialog* d) {
-        auto* src = d->findChild<QListWidget*>(QStringLiteral("SrcList"));
-        const auto clickItem = [src](int i, Qt::KeyboardModifiers mods) {
-            src->scrollToItem(src->item(i));
-            QTest::mouseClick(src->viewport(), Qt::LeftButton, mods,
-                              src->visualItemRect(src->item(i)).center());
-        };
-        clickItem(0, Qt::NoModifier);
-        clickItem(src->count() - 1, Qt::ShiftModifier);
-        QTest::mouseClick(d->findChild<QToolButton*>(QStringLiteral("IncludeBtn")), Qt::LeftButton);
-        QTest::mouseClick(d->findChild<QAbstractButton*>(QStringLiteral("OkBtn")), Qt::LeftButton);
-    });
-    click(p, "BtListacar");
+    componiLista(p, 40);
 }
 
 QPushButton* ferma(const Programma& p)

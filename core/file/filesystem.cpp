@@ -168,13 +168,8 @@ FileRead readRegularFile(const QString& path, qint64 maxBytes)
         return read;
     }
 
-    const auto tooLarge = [&read, maxBytes](qint64 size) {
-        read.error = QStringLiteral("il file è troppo grande: %1 KB, al massimo %2 KB")
-                         .arg((size + 1023) / 1024)
-                         .arg(maxBytes / 1024);
-    };
     if (maxBytes >= 0 && st.st_size > maxBytes) {
-        tooLarge(st.st_size);
+        read.error = tooLargeReason(st.st_size, maxBytes);
         ::close(fd);
         return read;
     }
@@ -182,7 +177,7 @@ FileRead readRegularFile(const QString& path, qint64 maxBytes)
     qsizetype filled = 0;
     for (;;) {
         if (maxBytes >= 0 && filled > maxBytes) {
-            tooLarge(filled);
+            read.error = tooLargeReason(filled, maxBytes);
             ::close(fd);
             return read;
         }

@@ -92,6 +92,9 @@ struct FileRead
 // troppo grande …"), also one that grows past it while it is read.
 FileRead readRegularFile(const QString& path, qint64 maxBytes = -1);
 
+// The reason readRegularFile() gives for a file of size bytes, past maxBytes.
+QString tooLargeReason(qint64 size, qint64 maxBytes);
+
 // Replaces path (see FileReplacement) with bytes, all or nothing: true when it did; otherwise
 // the old file is as it was and error, when given, says why in Italian.
 bool replaceFile(const QString& path, QByteArrayView bytes, QString* error = nullptr);

@@ -16,6 +16,13 @@ QString replacementTarget(const QString& path)
     return info.isSymLink() ? path : info.filePath();
 }
 
+QString tooLargeReason(qint64 size, qint64 maxBytes)
+{
+    return QStringLiteral("il file è troppo grande: %1 KB, al massimo %2 KB")
+        .arg((size + 1023) / 1024)
+        .arg(maxBytes / 1024);
+}
+
 bool replaceFile(const QString& path, QByteArrayView bytes, QString* error)
 {
     FileReplacement replacement(path);

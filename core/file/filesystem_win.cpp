@@ -185,15 +185,10 @@ FileRead readRegularFile(const QString& path, qint64 maxBytes)
         ::CloseHandle(file);
         return read;
     }
-    const auto tooLarge = [&read, maxBytes](qint64 size) {
-        read.error = QStringLiteral("il file è troppo grande: %1 KB, al massimo %2 KB")
-                         .arg((size + 1023) / 1024)
-                         .arg(maxBytes / 1024);
-    };
     LARGE_INTEGER size = {};
     ::GetFileSizeEx(file, &size);
     if (maxBytes >= 0 && size.QuadPart > maxBytes) {
-        tooLarge(size.QuadPart);
+        read.error = tooLargeReason(size.QuadPart, maxBytes);
         ::CloseHandle(file);
         return read;
     }
@@ -201,7 +196,7 @@ FileRead readRegularFile(const QString& path, qint64 maxBytes)
     qsizetype filled = 0;
     for (;;) {
         if (maxBytes >= 0 && filled > maxBytes) {
-            tooLarge(filled);
+            read.error = tooLargeReason(filled, maxBytes);
             ::CloseHandle(file);
             return read;
         }

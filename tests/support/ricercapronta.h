@@ -14,6 +14,7 @@
 #include <QPoint>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 struct Scorta
 {
@@ -119,6 +120,25 @@ inline void click(const Programma& p, const char* name)
     QAbstractButton* b = p.button(name);
     QVERIFY2(b && b->isEnabled(), name);
     QTest::mouseClick(b, Qt::LeftButton);
+}
+
+// Opens "&Lista Carico" and, in the dialog, moves the first `quanti` articles to the pick list
+// (a click on the first, a shift-click on the last, ">"), then "&OK".
+inline void componiLista(Programma& p, int quanti)
+{
+    p.whenModal([quanti](QDialog* d) {
+        auto* src = d->findChild<QListWidget*>(QStringLiteral("SrcList"));
+        const auto clickItem = [src](int i, Qt::KeyboardModifiers mods) {
+            src->scrollToItem(src->item(i));
+            QTest::mouseClick(src->viewport(), Qt::LeftButton, mods,
+                              src->visualItemRect(src->item(i)).center());
+        };
+        clickItem(0, Qt::NoModifier);
+        clickItem(quanti - 1, Qt::ShiftModifier);
+        QTest::mouseClick(d->findChild<QToolButton*>(QStringLiteral("IncludeBtn")), Qt::LeftButton);
+        QTest::mouseClick(d->findChild<QAbstractButton*>(QStringLiteral("OkBtn")), Qt::LeftButton);
+    });
+    click(p, "BtListacar");
 }
 
 // "&menu" opens the popup menu; the item is then clicked in it, as a user picks it.
